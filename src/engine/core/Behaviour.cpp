@@ -1,0 +1,24 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GameObject& object = gameObject();
+    if (!awoken_ || !object.activeInHierarchy() || isDestroyed()) return;
+    if (enabled) {
+        object.world().enable(*this);
+    } else {
+        object.world().disable(*this);
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/EngineObject.h"
+
+namespace engine {
+
+class FieldVisitor;
+class GameObject;
+class Transform;
+
+// Something attached to a scene object. Plain components hold data (volumes, meshes); behaviours
+// add the lifecycle steps.
+class Component : public EngineObject {
+public:
+    Component() = default;
+    // A copy carries the fields but belongs to no object until it is attached.
+    Component(const Component& other) : EngineObject(other) {}
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    bool attached() const { return owner_ != nullptr; }
+    Transform& transform() const;
+
+    // Lists the authored fields; loaders and copies go through it.
+    virtual void reflect(FieldVisitor&) {}
+
+    template <class T>
+    T* getComponent() const;
+
+protected:
+    // After the component joined its object (and before any lifecycle step).
+    virtual void onAttach() {}
+    // Just before the component is freed.
+    virtual void onDetach() {}
+    // When its object or an ancestor was re-parented.
+    virtual void onHierarchyChanged() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/core/EngineObject.h"
+
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+EngineObject::EngineObject() {
+    Registry::instance().add(*this, slot_, generation_);
+}
+
+EngineObject::EngineObject(const EngineObject&) : EngineObject() {}
+
+EngineObject::~EngineObject() {
+    if (!destroyed_) Registry::instance().retire(slot_);
+    Registry::instance().release(slot_);
+}
+
+void EngineObject::markDestroyed() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    Registry::instance().retire(slot_);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/core/Registry.h"
+
+#include "engine/core/EngineObject.h"
+
+namespace engine {
+
+Registry& Registry::instance() {
+    static Registry registry;
+    return registry;
+}
+
+void Registry::add(EngineObject& object, std::uint32_t& slot, std::uint32_t& generation) {
+    if (free_.empty()) {
+        slots_.push_back({});
+        slot = static_cast<std::uint32_t>(slots_.size() - 1);
+    } else {
+        slot = free_.back();
+        free_.pop_back();
+    }
+    slots_[slot].object = &object;
+    generation = slots_[slot].generation;
+}
+
+void Registry::retire(std::uint32_t slot) {
+    Slot& s = slots_[slot];
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;  // 0 is the generation of empty handles
+}
+
+void Registry::release(std::uint32_t slot) {
+    slots_[slot].object = nullptr;
+    free_.push_back(slot);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class EngineObject;
+
+// Slot map behind every handle: resolving a handle is one array read and a generation compare.
+class Registry {
+public:
+    static Registry& instance();
+
+    void add(EngineObject& object, std::uint32_t& slot, std::uint32_t& generation);
+    // Bumps the generation so that existing handles read as absent; the slot stays reserved.
+    void retire(std::uint32_t slot);
+    // Gives the slot back for reuse once the instance is gone.
+    void release(std::uint32_t slot);
+
+    EngineObject* resolve(std::uint32_t slot, std::uint32_t generation) const {
+        if (slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
+
+    std::size_t liveCount() const { return slots_.size() - free_.size(); }
+
+private:
+    struct Slot {
+        EngineObject* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+
+Vec3 Transform::position() const {
+    updateWorld();
+    return worldPosition_;
+}
+
+Quat Transform::rotation() const {
+    updateWorld();
+    return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    updateWorld();
+    return worldScale_;
+}
+
+const Mat4& Transform::localToWorld() const {
+    updateWorld();
+    return worldMatrix_;
+}
+
+void Transform::setPosition(const Vec3& p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(const Quat& q) {
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    owner_->onParentChanged();
+    if (keepWorld) {
+        if (parent_) {
+            localPosition_ = parent_->inverseTransformPoint(worldPos);
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
+            const Vec3 ps = parent_->lossyScale();
+            localScale_ =
+                Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                     ps.z != 0 ? worldScale.z / ps.z : 0);
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    dirty_ = false;  // force the walk below to reach every descendant
+    markDirty();
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* node = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : node->children_) {
+            if (c->owner_->name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(node);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::markDirty() {
+    // A dirty node's descendants are always dirty too, so the walk can stop early.
+    if (dirty_) return;
+    dirty_ = true;
+    owner_->onTransformMoved();
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::updateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        const Mat4& pm = parent_->localToWorld();
+        worldPosition_ = Vec3(pm * Vec4(localPosition_, 1.0f));
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldMatrix_ = pm * glm::translate(Mat4(1.0f), localPosition_) *
+                       glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldMatrix_ = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    }
+    dirty_ = false;
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// The placement node of a scene object: local position / rotation / scale under an optional
+// parent, with world values derived on demand and cached until something above changes.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+    void setLocalScale(const Vec3& s);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    // World scale, exact only when no parent rotates a non-uniformly scaled child.
+    Vec3 lossyScale() const;
+    const Mat4& localToWorld() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+
+    Transform* parent() const { return parent_; }
+    // Re-parents; keepWorld preserves world position, rotation and (as far as possible) scale.
+    void setParent(Transform* parent, bool keepWorld = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    const std::vector<Transform*>& children() const { return children_; }
+    // The direct child with this name, or a path of names separated by '/'.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+
+private:
+    friend class World;
+    void markDirty();
+    void updateWorld() const;
+    void detachFromParent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+
+    mutable bool dirty_ = true;
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    mutable Mat4 worldMatrix_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,370 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentTypes.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Points handles that name parts of the original at the matching parts of the copy.
+class HandleRemapper final : public FieldVisitor {
+public:
+    explicit HandleRemapper(const std::unordered_map<const EngineObject*, EngineObject*>& copies)
+        : copies_(copies) {}
+
+protected:
+    void visitBool(const char*, bool&) override {}
+    void visitInt(const char*, int&) override {}
+    void visitFloat(const char*, float&) override {}
+    void visitString(const char*, std::string&) override {}
+    void visitVec2(const char*, Vec2&) override {}
+    void visitVec3(const char*, Vec3&) override {}
+    void visitVec4(const char*, Vec4&) override {}
+    void visitEnum(const char*, int&, std::span<const char* const>) override {}
+    void visitObjectRef(const char*, Ref<GameObject>& ref) override {
+        if (EngineObject* copy = lookup(ref.get()))
+            ref = Ref<GameObject>(static_cast<GameObject*>(copy));
+    }
+    void visitComponentRef(const char*, Ref<Component>& ref, ComponentFilter) override {
+        if (EngineObject* copy = lookup(ref.get()))
+            ref = Ref<Component>(static_cast<Component*>(copy));
+    }
+    bool beginList(const char*, std::size_t&) override { return true; }
+    void beginElement(std::size_t) override {}
+    void endElement() override {}
+    void endList() override {}
+    bool beginRecord(const char*) override { return true; }
+    void endRecord() override {}
+
+private:
+    EngineObject* lookup(const EngineObject* original) const {
+        if (!original) return nullptr;
+        auto it = copies_.find(original);
+        return it == copies_.end() ? nullptr : it->second;
+    }
+    const std::unordered_map<const EngineObject*, EngineObject*>& copies_;
+};
+
+void compact(std::vector<Behaviour*>& list) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](Behaviour* b) { return b->isDestroyed(); }),
+        list.end());
+}
+
+}  // namespace
+
+World::~World() {
+    tearingDown_ = true;
+    objects_.clear();
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    return makeObject(std::move(name), parent, false);
+}
+
+GameObject& World::createAsset(std::string name, Transform* parent) {
+    return makeObject(std::move(name), parent, true);
+}
+
+GameObject& World::makeObject(std::string name, Transform* parent, bool asset) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    object.asset_ = asset || (parent && parent->gameObject().isAsset());
+    object.activeInHierarchy_ = !object.asset_;
+    if (parent) {
+        object.transform().setParent(parent, false);
+    } else if (!object.asset_) {
+        roots_.push_back(&object);
+    }
+    return object;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    BuildScope scope(*this);
+    std::unordered_map<const EngineObject*, EngineObject*> copies;
+    GameObject& copy = cloneTree(original, parent, copies);
+    HandleRemapper remapper(copies);
+    for (auto& [from, to] : copies) {
+        if (auto* component = dynamic_cast<Component*>(to)) component->reflect(remapper);
+    }
+    copy.setName(original.name() + "(Clone)");
+    return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, const Vec3& position,
+                               const Quat& rotation, Transform* parent) {
+    BuildScope scope(*this);
+    GameObject& copy = instantiate(original, parent);
+    copy.transform().setPosition(position);
+    copy.transform().setRotation(rotation);
+    return copy;
+}
+
+GameObject& World::cloneTree(const GameObject& original, Transform* parent,
+                             std::unordered_map<const EngineObject*, EngineObject*>& copies) {
+    objects_.push_back(std::make_unique<GameObject>(*this, original.name()));
+    GameObject& copy = *objects_.back();
+    copies[&original] = &copy;
+    copy.tag_ = original.tag_;
+    copy.activeSelf_ = original.activeSelf_;
+    const Transform& from = original.transform();
+    copy.transform().setLocalPosition(from.localPosition());
+    copy.transform().setLocalRotation(from.localRotation());
+    copy.transform().setLocalScale(from.localScale());
+    if (parent) {
+        copy.activeInHierarchy_ = false;
+        copy.transform().setParent(parent, false);
+    } else {
+        roots_.push_back(&copy);
+        copy.activeInHierarchy_ = copy.activeSelf_;
+    }
+    for (const auto& component : original.components()) {
+        if (component->isDestroyed()) continue;
+        const ComponentTypes::Info* info = ComponentTypes::instance().find(*component);
+        if (!info) {
+            Log::error("Cannot copy a component of an unregistered type on '" + original.name() +
+                       "'");
+            continue;
+        }
+        Component& added = copy.attach(info->clone(*component));
+        copies[component.get()] = &added;
+    }
+    for (const Transform* child : from.children()) {
+        if (child->gameObject().isDestroyed()) continue;
+        cloneTree(child->gameObject(), &copy.transform(), copies);
+    }
+    return copy;
+}
+
+void World::destroy(GameObject& object) {
+    if (object.isDestroyed()) return;
+    markSubtreeDestroyed(object);
+    destroyQueue_.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (component.isDestroyed()) return;
+    component.markDestroyed();
+    componentDestroyQueue_.push_back(&component);
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+    Transform* root = &object.transform();
+    while (root->parent()) root = root->parent();
+    root->gameObject().survivesSceneLoad_ = true;
+}
+
+GameObject* World::find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    if (slash == std::string_view::npos) {
+        for (const auto& object : objects_) {
+            if (!object->isDestroyed() && object->activeInHierarchy() && object->name() == path) {
+                return object.get();
+            }
+        }
+        return nullptr;
+    }
+    for (GameObject* root : roots_) {
+        if (root->isDestroyed() || root->name() != first) continue;
+        if (Transform* t = root->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world), start_(world.awakeQueue_.size()) {
+    ++world_.buildDepth_;
+}
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ == 0) world_.flushAwakes(start_);
+}
+
+void World::queueAwake(Behaviour& behaviour) {
+    if (behaviour.awoken_ || tearingDown_) return;
+    awakeQueue_.push_back(&behaviour);
+    if (buildDepth_ == 0) flushAwakes(awakeQueue_.size() - 1);
+}
+
+void World::flushAwakes(std::size_t from) {
+    // Steps that build more objects flush their own entries and trim the queue back to this size.
+    for (std::size_t i = from; i < awakeQueue_.size(); ++i) {
+        Behaviour* b = awakeQueue_[i];
+        if (!b->isDestroyed() && !b->awoken_ && b->gameObject().activeInHierarchy()) awaken(*b);
+    }
+    awakeQueue_.resize(from);
+}
+
+void World::awaken(Behaviour& b) {
+    b.awoken_ = true;
+    if (b.callbacks_ & Behaviour::kUpdate) updates_.push_back(&b);
+    if (b.callbacks_ & Behaviour::kFixedUpdate) fixedUpdates_.push_back(&b);
+    if (b.callbacks_ & Behaviour::kLateUpdate) lateUpdates_.push_back(&b);
+    b.Awake();
+    if (b.enabled_ && !b.isDestroyed() && b.gameObject().activeInHierarchy()) enable(b);
+}
+
+void World::activate(Behaviour& b) {
+    if (!b.awoken_) {
+        queueAwake(b);
+    } else if (b.enabled_) {
+        enable(b);
+    }
+}
+
+void World::enable(Behaviour& b) {
+    if (b.enableCalled_) return;
+    b.enableCalled_ = true;
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        startQueue_.push_back(&b);
+    }
+    b.OnEnable();
+}
+
+void World::disable(Behaviour& b) {
+    if (!b.enableCalled_) return;
+    b.enableCalled_ = false;
+    b.OnDisable();
+}
+
+void World::runStarts() {
+    starting_.swap(startQueue_);
+    startQueue_.clear();
+    for (Behaviour* b : starting_) {
+        if (b->isDestroyed()) continue;
+        if (!b->isActiveAndEnabled()) {
+            startQueue_.push_back(b);  // starts once it is enabled again
+            continue;
+        }
+        b->startQueued_ = false;
+        b->started_ = true;
+        b->Start();
+    }
+    starting_.clear();
+}
+
+namespace {
+template <class Step>
+void runEach(const std::vector<Behaviour*>& list, Step step) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b->started() && !b->isDestroyed() && b->isActiveAndEnabled()) step(*b);
+    }
+}
+}  // namespace
+
+void World::runFixedUpdates() {
+    runEach(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
+}
+
+void World::runUpdates() {
+    runEach(updates_, [](Behaviour& b) { b.Update(); });
+}
+
+void World::runLateUpdates() {
+    runEach(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void World::markSubtreeDestroyed(GameObject& object) {
+    object.markDestroyed();
+    for (auto& component : object.components_) component->markDestroyed();
+    for (Transform* child : object.transform().children())
+        markSubtreeDestroyed(child->gameObject());
+}
+
+void World::retireSubtree(GameObject& object) {
+    for (auto& component : object.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+            disable(*b);
+            if (b->awoken_) b->OnDestroy();
+        }
+    }
+    for (Transform* child : object.transform().children()) retireSubtree(child->gameObject());
+}
+
+void World::removeDestroyedFromLists() {
+    compact(startQueue_);
+    compact(updates_);
+    compact(fixedUpdates_);
+    compact(lateUpdates_);
+}
+
+void World::flushDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        destroying_.swap(destroyQueue_);
+        destroyingComponents_.swap(componentDestroyQueue_);
+        for (Component* c : destroyingComponents_) {
+            if (c->gameObject().isDestroyed()) continue;  // goes with its object below
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                disable(*b);
+                if (b->awoken_) b->OnDestroy();
+            }
+        }
+        for (GameObject* object : destroying_) {
+            markSubtreeDestroyed(*object);  // children attached since the request go too
+            retireSubtree(*object);
+        }
+        removeDestroyedFromLists();
+        for (Component* c : destroyingComponents_) {
+            GameObject& owner = c->gameObject();
+            if (owner.isDestroyed()) continue;
+            c->onDetach();
+            auto& list = owner.components_;
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
+        }
+        for (GameObject* object : destroying_) {
+            if (Transform* parent = object->transform().parent()) {
+                if (!parent->gameObject().isDestroyed()) {
+                    auto& siblings = parent->children_;
+                    siblings.erase(
+                        std::remove(siblings.begin(), siblings.end(), &object->transform()),
+                        siblings.end());
+                }
+            }
+        }
+        roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
+                                    [](GameObject* o) { return o->isDestroyed(); }),
+                     roots_.end());
+        objects_.erase(
+            std::remove_if(objects_.begin(), objects_.end(),
+                           [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); }),
+            objects_.end());
+        destroying_.clear();
+        destroyingComponents_.clear();
+    }
+}
+
+void World::unloadScene() {
+    for (GameObject* root : roots_) {
+        if (!root->survivesSceneLoad_) destroy(*root);
+    }
+    flushDestroys();
+}
+
+void World::quit() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& object = *objects_[i];
+        if (object.isDestroyed()) continue;
+        for (std::size_t j = 0; j < object.components_.size(); ++j) {
+            auto* b = dynamic_cast<Behaviour*>(object.components_[j].get());
+            if (b && b->awoken_ && !b->isDestroyed()) b->OnApplicationQuit();
+        }
+    }
+}
+
+void World::parentChanged(GameObject& object) {
+    const bool isRoot = object.transform().parent() == nullptr;
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (isRoot && it == roots_.end() && !object.isAsset()) roots_.push_back(&object);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+}  // namespace engine

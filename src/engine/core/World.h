@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Told when an object that carries contact volumes (or an ancestor of it) has moved.
+class MoveListener {
+public:
+    virtual ~MoveListener() = default;
+    virtual void objectMoved(GameObject& object) = 0;
+};
+
+// Owns every scene object and runs the lifecycle steps in the engine's order.
+class World {
+public:
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    GameObject& createObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // A template held in memory: never active, never found, never stepped; copies of it are.
+    GameObject& createAsset(std::string name, Transform* parent = nullptr);
+    // Deep copy with internal handles remapped to the copy; named "<name>(Clone)".
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+
+    // Deferred to the end of the frame; handles read as absent at once.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    void dontDestroyOnLoad(GameObject& object);
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (const auto& object : objects_) {
+            if (object->isDestroyed() || object->isAsset()) continue;
+            if (!includeInactive && !object->activeInHierarchy()) continue;
+            if (T* found = object->getComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& object : objects_) {
+            if (object->isDestroyed() || object->isAsset()) continue;
+            if (!includeInactive && !object->activeInHierarchy()) continue;
+            object->getComponents(out);
+        }
+    }
+    // The first active object with this name, or a '/'-separated path from a root object.
+    GameObject* find(std::string_view path) const;
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Objects built inside a scope are woken together when the outermost scope ends, so that every
+    // creation step of a scene runs before the others' enable steps see it half made.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+        std::size_t start_;
+    };
+
+    // Frame steps, in the order the engine calls them.
+    void runStarts();
+    void runFixedUpdates();
+    void runUpdates();
+    void runLateUpdates();
+    void flushDestroys();
+    // Destroys every object that does not survive scene loads.
+    void unloadScene();
+    void quit();
+
+    void setMoveListener(MoveListener* listener) { moveListener_ = listener; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    GameObject& makeObject(std::string name, Transform* parent, bool asset);
+    GameObject& cloneTree(const GameObject& original, Transform* parent,
+                          std::unordered_map<const EngineObject*, EngineObject*>& copies);
+    void queueAwake(Behaviour& behaviour);
+    void flushAwakes(std::size_t from);
+    void awaken(Behaviour& behaviour);
+    void activate(Behaviour& behaviour);
+    void enable(Behaviour& behaviour);
+    void disable(Behaviour& behaviour);
+    void markSubtreeDestroyed(GameObject& object);
+    void retireSubtree(GameObject& object);
+    void removeDestroyedFromLists();
+    void parentChanged(GameObject& object);
+    void objectMoved(GameObject& object) {
+        if (moveListener_) moveListener_->objectMoved(object);
+    }
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> awakeQueue_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> starting_;
+    std::vector<Behaviour*> updates_;
+    std::vector<Behaviour*> fixedUpdates_;
+    std::vector<Behaviour*> lateUpdates_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<GameObject*> destroying_;
+    std::vector<Component*> destroyingComponents_;
+    int buildDepth_ = 0;
+    bool tearingDown_ = false;
+    MoveListener* moveListener_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Makes its object (and the volumes under it) a body: it moves by its velocity in every physics
+// step unless kinematic. There is no gravity and no collision response.
+class Rigidbody : public Component {
+public:
+    Vec3 velocity{0.0f};
+    bool isKinematic = false;
+
+    void reflect(FieldVisitor& v) override;
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(LogLevel level, std::string_view text) = 0;
+};
+
+// The game's log: every line goes to the console (unless muted) and to each attached sink, such
+// as the trace.
+class Log {
+public:
+    static void info(std::string_view text) { write(LogLevel::Info, text); }
+    static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    static void error(std::string_view text) { write(LogLevel::Error, text); }
+    static void write(LogLevel level, std::string_view text);
+
+    static void addSink(LogSink& sink);
+    static void removeSink(LogSink& sink);
+    static void setConsoleEnabled(bool enabled);
+
+private:
+    static std::vector<LogSink*>& sinks();
+};
+
+// Attaches itself for its lifetime and keeps what it saw; for tests and tools.
+class LogRecorder final : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    LogRecorder() { Log::addSink(*this); }
+    ~LogRecorder() override { Log::removeSink(*this); }
+    void write(LogLevel level, std::string_view text) override {
+        lines.push_back({level, std::string(text)});
+    }
+    bool contains(LogLevel level, std::string_view text) const;
+    std::vector<Line> lines;
+};
+
+}  // namespace engine
