@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A perspective camera looking along its object's forward (+z). Screen points are in pixels from
+// the bottom-left corner, with z the depth in world units in front of the camera.
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color background{0.53f, 0.78f, 0.95f, 1.0f};
+
+    // The first enabled camera on an active object tagged "MainCamera", else the first camera.
+    static Camera* main();
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    Vec3 worldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
+    Vec3 screenToWorldPoint(const Vec3& screen, Vec2 screenSize) const;
+
+    void reflect(FieldVisitor& v) override;
+};
+
+}  // namespace engine

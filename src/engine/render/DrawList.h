@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// An RGBA8 picture kept on the CPU; the renderer uploads it again whenever `version` changes.
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t version = 0;
+};
+
+// A textured, tinted rectangle in screen pixels (origin bottom-left). texture < 0 means plain
+// colour; otherwise it indexes DrawList::textures.
+struct ScreenQuad {
+    Vec2 min{0.0f};
+    Vec2 max{0.0f};
+    Vec2 uvMin{0.0f};
+    Vec2 uvMax{1.0f};
+    Color color{1.0f};
+    int texture = -1;
+};
+
+// What the interface draws over the 3D scene this frame, in order (later quads on top). Built on
+// the CPU so it can be inspected without a GPU.
+struct DrawList {
+    std::vector<ScreenQuad> quads;
+    std::vector<const TextureImage*> textures;
+    void clear() { quads.clear(); }
+};
+
+}  // namespace engine

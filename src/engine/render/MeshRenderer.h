@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Primitive { Box, Cylinder, Sphere, Ramp, Plane };
+inline constexpr std::array<const char*, 5> kPrimitiveNames{"Box", "Cylinder", "Sphere", "Ramp",
+                                                            "Plane"};
+
+// Draws one unit primitive (scaled by the object's transform) in a flat colour. Unit sizes: box,
+// sphere and cylinder span [-0.5, 0.5] on each axis (the cylinder's axis is y); the ramp rises from
+// y = -0.5 at z = -0.5 to y = 0.5 at z = 0.5; the plane is the unit square at y = 0 facing up.
+class MeshRenderer : public Component {
+public:
+    Primitive primitive = Primitive::Box;
+    Color color{1.0f};
+    bool enabled = true;
+
+    void reflect(FieldVisitor& v) override;
+};
+
+}  // namespace engine
