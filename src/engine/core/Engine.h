@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/AssetLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,8 @@ public:
     Settings& settings() { return *settings_; }
     Haptics& haptics() { return *haptics_; }
     AnalyticsSink& analytics() { return *analytics_; }
+    // Null until the application attaches the resource loader.
+    AssetLoader* assets() { return assets_; }
 
     // Services default to in-memory and recording versions; the application swaps in real ones.
     void setSettings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
@@ -57,6 +60,7 @@ public:
         analytics_ = std::move(analytics);
     }
     void setInputSource(InputSource* source) { inputSource_ = source; }
+    void setAssetLoader(AssetLoader* loader) { assets_ = loader; }
     void setSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
 
     // One frame: input, starts, physics steps, updates, tweens, late updates, destroys and a
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;
     InputSource* inputSource_ = nullptr;
+    AssetLoader* assets_ = nullptr;
     SceneBuilder sceneBuilder_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool parsePreset(const std::string& text, PresetSetting& preset, std::string& error) {
+    const std::size_t colon = text.find(':');
+    const std::size_t equals = text.find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || equals == std::string::npos || equals == colon + 1) {
+        error = "--set expects TYPE:KEY=VALUE, got '" + text + "'";
+        return false;
+    }
+    const std::string type = text.substr(0, colon);
+    preset.key = text.substr(colon + 1, equals - colon - 1);
+    preset.value = text.substr(equals + 1);
+    if (type == "int") {
+        int parsed = 0;
+        const char* end = preset.value.data() + preset.value.size();
+        auto [ptr, ec] = std::from_chars(preset.value.data(), end, parsed);
+        if (ec != std::errc{} || ptr != end) {
+            error = "--set " + text + ": '" + preset.value + "' is not a 32-bit integer";
+            return false;
+        }
+        preset.type = PresetSetting::Type::Int;
+    } else if (type == "float") {
+        char* end = nullptr;
+        std::strtof(preset.value.c_str(), &end);
+        if (preset.value.empty() || *end != '\0') {
+            error = "--set " + text + ": '" + preset.value + "' is not a number";
+            return false;
+        }
+        preset.type = PresetSetting::Type::Float;
+    } else if (type == "string") {
+        preset.type = PresetSetting::Type::String;
+    } else {
+        error = "--set " + text + ": type must be int, float or string";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    Options& o = result.options;
+    CLI::App cli{"Orbkart: a kart runner-shooter", "orbkart"};
+    long frames = 0;
+    std::uint64_t seed = 0;
+    std::vector<std::string> sets;
+    cli.add_flag("--headless", o.headless, "no window, fixed 1/60 s frames");
+    cli.add_flag("--autoplay", o.autoplay, "built-in driver plays the runs");
+    cli.add_option("--runs", o.runs, "number of runs to play")->check(CLI::PositiveNumber);
+    auto* framesOption =
+        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--input", o.inputPath, "scripted input, JSON lines");
+    auto* seedOption = cli.add_option("--seed", seed, "random seed");
+    cli.add_option("--save", o.savePath, "saved-settings file");
+    cli.add_option("--set", sets, "store a saved setting first: TYPE:KEY=VALUE (may repeat)");
+    cli.add_option("--trace", o.tracePath, "JSON-lines event trace ('-' for standard output)");
+    cli.add_option("--screenshot", o.screenshotPath,
+                   "window mode: write the frame after --frames N and quit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exitNow = true;
+        result.error = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.error = e.what();
+        return result;
+    }
+    if (*framesOption) o.frames = frames;
+    if (*seedOption) o.seed = seed;
+    for (const std::string& text : sets) {
+        PresetSetting preset;
+        if (!parsePreset(text, preset, result.error)) {
+            result.exitNow = true;
+            result.exitCode = 2;
+            return result;
+        }
+        o.presets.push_back(preset);
+    }
+    if (!o.screenshotPath.empty() && (o.headless || !o.frames)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.error = "--screenshot needs window mode and --frames N";
+    }
+    return result;
+}
+
+}  // namespace app

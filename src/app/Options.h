@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A saved setting given on the command line, stored before the first scene load.
+struct PresetSetting {
+    enum class Type { Int, Float, String } type = Type::Int;
+    std::string key;
+    std::string value;
+};
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int runs = 1;
+    std::optional<long> frames;
+    std::string inputPath;
+    std::optional<std::uint64_t> seed;
+    std::string savePath;
+    std::vector<PresetSetting> presets;
+    std::string tracePath;
+    std::string screenshotPath;
+};
+
+}  // namespace app

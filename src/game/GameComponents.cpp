@@ -1,0 +1,33 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/ComponentTypes.h"
+#include "game/core/EX_GameManager.h"
+#include "game/core/EX_LevelManager.h"
+#include "game/core/EX_TimeManager.h"
+#include "game/economy/CheatManager.h"
+#include "game/economy/DPManager.h"
+#include "game/economy/EX_CurrencyManager.h"
+#include "game/economy/EX_IncrementalManager.h"
+#include "game/economy/PlayerStatManager.h"
+#include "game/player/EX_CameraManager.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/EX_UIManager.h"
+
+namespace game {
+
+void registerGameComponents() {
+    engine::ComponentTypes& types = engine::ComponentTypes::instance();
+    types.add<EX_GameManager>("EX_GameManager");
+    types.add<EX_LevelManager>("EX_LevelManager");
+    types.add<EX_TimeManager>("EX_TimeManager");
+    types.add<CheatManager>("CheatManager");
+    types.add<DPManager>("DPManager");
+    types.add<EX_CurrencyManager>("EX_CurrencyManager");
+    types.add<EX_IncrementalManager>("EX_IncrementalManager");
+    types.add<PlayerStatManager>("PlayerStatManager");
+    types.add<EX_CameraManager>("EX_CameraManager");
+    types.add<PlayerController>("PlayerController");
+    types.add<EX_UIManager>("EX_UIManager");
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/core/EX_LevelManager.h"
+
+#include "engine/services/Trace.h"
+#include "game/economy/DPManager.h"
+
+namespace game {
+
+std::vector<std::string> EX_LevelManager::SplitLevelNames(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return names;
+}
+
+void EX_LevelManager::Awake() {
+    engine::Engine& engine = engine::Engine::current();
+    currentLevelNumber = engine.settings().getInt("level", 0);
+    if (currentLevelNumber < 0) {
+        engine::Log::warning("Saved level number " + std::to_string(currentLevelNumber) +
+                             " is negative; playing level 1");
+        currentLevelNumber = 0;
+    }
+    const std::vector<std::string> names = SplitLevelNames(DPManager::Instance()->levels());
+    levels.clear();
+    levelCount = static_cast<int>(names.size());
+    engine.time().setTimeScale(1.0f);
+
+    int index = currentLevelNumber;
+    if (index >= levelCount) index = engine.random().range(0, levelCount);
+    builtLevelName_ = names[static_cast<std::size_t>(index)];
+    levels.push_back(loadLevelAsset(builtLevelName_));
+
+    engine::Trace::emit("scene", {{"name", std::string_view(engine.sceneName())},
+                                  {"level", std::string_view(builtLevelName_)},
+                                  {"number", currentLevelNumber + 1}});
+    if (EX_Level* level = LoadLevel(0)) level->InitiliazeLevel();
+}
+
+std::shared_ptr<EX_Level> EX_LevelManager::loadLevelAsset(const std::string& name) const {
+    auto level = std::make_shared<EX_Level>();
+    engine::AssetLoader* assets = engine::Engine::current().assets();
+    const std::string path = levelsurl + name;
+    if (!assets) {
+        engine::Log::error("No resources attached: level '" + path + "' stays empty");
+    } else if (!assets->loadInto(path, *level)) {
+        engine::Log::error("Level '" + path + "' could not be loaded; the level stays empty");
+        level->LevelPrefab.reset();
+    }
+    return level;
+}
+
+}  // namespace game

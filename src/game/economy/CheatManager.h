@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// The hidden developer panel.
+class CheatManager : public Singleton<CheatManager> {
+public:
+    // Hides the panel's hidden buttons when a run starts; the panel itself comes later.
+    void CloseCheatButtons() {}
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/economy/EX_CurrencyManager.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/services/Trace.h"
+#include "game/economy/EX_IncrementalManager.h"
+#include "game/economy/MoneyText.h"
+
+namespace game {
+
+float EX_CurrencyManager::Money() const {
+    return engine::Engine::current().settings().getFloat("Currency", 0.0f);
+}
+
+void EX_CurrencyManager::SetMoney(float value) {
+    engine::Engine::current().settings().setFloat("Currency", value);
+}
+
+float EX_CurrencyManager::IncomeMultiplier() const {
+    const Incremental* income = EX_IncrementalManager::Instance()->FindIncremental("Income");
+    if (!income) return 1.0f;
+    return 1.0f + income->IncreaseAmount * static_cast<float>(income->level);
+}
+
+void EX_CurrencyManager::Start() {
+    ShowCurrency();
+    SetMoney(Money());
+}
+
+void EX_CurrencyManager::EarnInGameMoney(float value) {
+    InGameMoney += value;
+    engine::Trace::emit("money", {{"in_run", InGameMoney}});
+}
+
+void EX_CurrencyManager::EarnMoney(float value, float finMultiplier) {
+    SetMoney(Money() + IncomeMultiplier() * value * finMultiplier);
+    EX_IncrementalManager::Instance()->SetIncrementalButtons();
+}
+
+void EX_CurrencyManager::SpendMoney(float value) {
+    SetMoney(Money() - value);
+}
+
+void EX_CurrencyManager::ShowCurrency() {
+    slideCounterTo(0.0f);
+}
+
+void EX_CurrencyManager::CloseCurrency() {
+    slideCounterTo(100.0f);
+}
+
+void EX_CurrencyManager::slideCounterTo(float x) {
+    if (!MoneyPanel) return;
+    engine::Engine::current()
+        .tweens()
+        .localMoveX(*MoneyPanel, x, 0.25f)
+        .setEase(engine::Ease::InBack);
+}
+
+std::string EX_CurrencyManager::MoneyToText(float value) {
+    return CompactMoneyText(value);
+}
+
+void EX_CurrencyManager::reflect(engine::FieldVisitor& v) {
+    v.field("InGameMoney", InGameMoney);
+    v.field("MoneyPanel", MoneyPanel);
+}
+
+}  // namespace game

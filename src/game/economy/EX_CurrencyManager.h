@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// The run's money and the saved money, with the money counter.
+class EX_CurrencyManager : public Singleton<EX_CurrencyManager> {
+public:
+    float InGameMoney = 0;
+    engine::Ref<engine::GameObject> MoneyPanel;
+
+    // The saved money ("Currency"); setting it saves at once and refreshes the counter.
+    float Money() const;
+    void SetMoney(float value);
+    // 1 + IncreaseAmount x level of the "Income" upgrade.
+    float IncomeMultiplier() const;
+
+    void Start() override;
+    void EarnInGameMoney(float value);
+    void EarnMoney(float value, float finMultiplier);
+    void SpendMoney(float value);
+    void ShowCurrency();
+    void CloseCurrency();
+    static std::string MoneyToText(float value);
+
+    void reflect(engine::FieldVisitor& v) override;
+
+private:
+    void slideCounterTo(float x);
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/services/LevelAnalytics.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/services/Trace.h"
+
+namespace game {
+
+void LevelAnalytics::Started(int levelNumber) {
+    report("started", levelNumber);
+}
+void LevelAnalytics::Completed(int levelNumber) {
+    report("completed", levelNumber);
+}
+void LevelAnalytics::Failed(int levelNumber) {
+    report("failed", levelNumber);
+}
+
+void LevelAnalytics::report(const char* what, int levelNumber) {
+    engine::Engine::current().analytics().report(
+        {std::string("level_") + what, {{"level", std::to_string(levelNumber)}}});
+    engine::Trace::emit("analytics", {{"report", std::string_view(what)}, {"level", levelNumber}});
+}
+
+}  // namespace game

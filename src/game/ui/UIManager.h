@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// The generic interface manager: result panels and the buttons that end a run.
+template <class T>
+class UIManager : public Singleton<T> {
+public:
+    engine::Ref<engine::GameObject> gameOverPanel;
+    engine::Ref<engine::GameObject> levelCompletePanel;
+    engine::Ref<engine::GameObject> confetti;
+    engine::Ref<engine::GameObject> playUi;
+
+    void SetLevelNumber() {}
+    void ConfettiEnable() { show(confetti, true); }
+    void ShowLevelCompletePanel(int value);
+    void ShowGameOverPanel() {
+        show(playUi, false);
+        show(gameOverPanel, true);
+    }
+    virtual void NextLevelButton() { engine::Engine::current().requestSceneReload(); }
+    virtual void ReplayButton();
+
+protected:
+    static void show(const engine::Ref<engine::GameObject>& object, bool visible) {
+        if (object) object->setActive(visible);
+    }
+};
+
+}  // namespace game
