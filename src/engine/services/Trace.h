@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <variant>
@@ -9,7 +10,7 @@ namespace engine {
 // One named value of a trace event.
 struct TraceField {
     std::string_view name;
-    std::variant<int, float, double, bool, std::string_view> value;
+    std::variant<int, std::int64_t, std::uint64_t, float, double, bool, std::string_view> value;
 };
 
 class TraceSink {

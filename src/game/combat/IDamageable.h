@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/combat/OrbTypes.h"
+
+namespace game {
+
+// Something the kart's bullets (and its own burn ticks) damage.
+class IDamageable {
+public:
+    virtual ~IDamageable() = default;
+    virtual void Hit(float DMG, OrbTypes orbType) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+// Holds the effect templates and plays one at a point for a lifetime, through the object pool.
+class ParticleManager : public Singleton<ParticleManager> {
+public:
+    engine::Ref<engine::GameObject> ObstacleHitParticle;
+    engine::Ref<engine::GameObject> FinMoneyCollectParticle;
+    engine::Ref<engine::GameObject> MoneyCollectParticle;
+    engine::Ref<engine::GameObject> LandParticle;
+    engine::Ref<engine::GameObject> HitParticle;
+    engine::Ref<engine::GameObject> KartExplosionParticle;
+    engine::Ref<engine::GameObject> BarStarParticle;
+    engine::Ref<engine::GameObject> OrbCollectParticle;
+    engine::Ref<engine::GameObject> WaterParticle;
+    engine::Ref<engine::GameObject> BulletHit;
+    engine::Ref<engine::GameObject> FireHit;
+    engine::Ref<engine::GameObject> IceHit;
+    engine::Ref<engine::GameObject> LightningHit;
+
+    void InsParticle(const engine::Ref<engine::GameObject>& particle, const engine::Vec3& pos, float destroyTime);
+    void InsParticle(const engine::Ref<engine::GameObject>& particle, engine::Transform& parent, const engine::Vec3& pos,
+                     float destroyTime);
+
+    void reflect(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game
