@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -16,7 +17,7 @@ namespace engine {
 // templates ("Templates/<name>", kept as never-active assets) and data assets (any record with
 // reflect()). A file that cannot be read or parsed is logged and builds nothing; a bad value is
 // logged with its file, object and field, and loading goes on.
-class SceneLoader {
+class SceneLoader final : public AssetLoader {
 public:
     Resources& resources() { return resources_; }
 
@@ -29,6 +30,9 @@ public:
     template <Reflectable R>
     bool loadAsset(const std::string& resourcePath, R& record) {
         return loadRecord(resourcePath, [&record](FieldVisitor& v) { record.reflect(v); });
+    }
+    bool loadAsset(const std::string& resourcePath, const std::function<void(FieldVisitor&)>& reflect) override {
+        return loadRecord(resourcePath, [&reflect](FieldVisitor& v) { reflect(v); });
     }
 
 private:
