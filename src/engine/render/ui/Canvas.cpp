@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/render/ui/ComponentRoster.h"
 #include "engine/services/Log.h"
 
 namespace engine {

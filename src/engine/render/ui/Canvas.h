@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/UiLayout.h"
 
 namespace engine {
@@ -22,11 +23,15 @@ public:
     // Not inside another canvas: painted and hit-tested on its own.
     bool isRoot() const;
 
-    // Visits the canvas object and each active descendant, parents before children (draw order),
-    // with its layout: visit(GameObject&, const UiLayout&).
+    // Visits every active root canvas in the order they were made, and in each the canvas object
+    // and its active descendants, parents before children (draw order), with their layouts:
+    // visit(GameObject&, const UiLayout&).
     template <class Visit>
-    void forEachWidget(Visit&& visit) const {
-        visitTree(gameObject(), layout(), visit);
+    static void forEachWidgetOnScreen(Visit&& visit) {
+        for (const Canvas* canvas : ComponentRoster<Canvas>::all()) {
+            if (canvas->isDestroyed() || !canvas->gameObject().activeInHierarchy()) continue;
+            if (canvas->isRoot()) visitTree(canvas->gameObject(), canvas->layout(), visit);
+        }
     }
 
     void reflect(FieldVisitor& v) override;

@@ -18,8 +18,9 @@ constexpr int kSamples = 4;  // per axis, for smooth edges
 
 // Each shade function takes a point in [-1, 1]^2 (y up) and gives the brightness there, or a
 // negative value outside the picture.
+constexpr float kRadius = 0.35f;  // of the half side
+
 float rounded(Vec2 p) {
-    constexpr float kRadius = 0.35f;
     const Vec2 q = glm::max(glm::abs(p) - Vec2(1.0f - kRadius), Vec2(0.0f));
     return glm::length(q) <= kRadius ? 1.0f : -1.0f;
 }
@@ -80,14 +81,15 @@ float heart(Vec2 p) {
 struct Picture {
     const char* name;
     float (*shade)(Vec2);
+    float border;
 };
 
-constexpr std::array<Picture, 6> kPictures{{{"rounded", rounded},
-                                            {"circle", circle},
-                                            {"star", star},
-                                            {"arrow", arrow},
-                                            {"coin", coin},
-                                            {"heart", heart}}};
+constexpr std::array<Picture, 6> kPictures{{{"rounded", rounded, kRadius * 0.5f},
+                                            {"circle", circle, 0.0f},
+                                            {"star", star, 0.0f},
+                                            {"arrow", arrow, 0.0f},
+                                            {"coin", coin, 0.0f},
+                                            {"heart", heart, 0.0f}}};
 static_assert(kPictures.size() <= kColumns * kRows);
 
 }  // namespace
@@ -98,7 +100,7 @@ SpriteAtlas::SpriteAtlas() {
     image_.rgba.assign(static_cast<std::size_t>(image_.width) * image_.height * 4, 0);
     for (std::size_t i = 0; i < kPictures.size(); ++i) {
         paint(i, kPictures[i].shade);
-        uvs_.push_back(cellUv(i));
+        sprites_.push_back({cellUv(i), kPictures[i].border});
     }
     ++image_.version;
 }
@@ -141,10 +143,10 @@ Rect SpriteAtlas::cellUv(std::size_t cell) const {
     return {origin * texel, (origin + Vec2(kCell - 2 * kPadding)) * texel};
 }
 
-const Rect* SpriteAtlas::find(std::string_view name) {
+const SpriteAtlas::Sprite* SpriteAtlas::find(std::string_view name) {
     if (name.empty()) return nullptr;
     for (std::size_t i = 0; i < kPictures.size(); ++i) {
-        if (name == kPictures[i].name) return &uvs_[i];
+        if (name == kPictures[i].name) return &sprites_[i];
     }
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);

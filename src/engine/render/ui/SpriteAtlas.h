@@ -14,20 +14,27 @@ namespace engine {
 // with an embossed rim) and "heart". The plain rectangle "" needs no picture.
 class SpriteAtlas {
 public:
+    struct Sprite {
+        Rect uv;
+        // Fraction of the picture's side taken by each corner that must not stretch; 0 stretches
+        // the whole picture.
+        float border = 0.0f;
+    };
+
     SpriteAtlas();
 
     // Rows run bottom-up like the screen, so a cell's uv min is its bottom-left corner.
     const TextureImage& image() const { return image_; }
 
-    // The uv rect of a picture; null for "" and, with one warning per name, for unknown names.
-    const Rect* find(std::string_view name);
+    // Null for "" and, with one warning per name, for unknown names.
+    const Sprite* find(std::string_view name);
 
 private:
     void paint(std::size_t cell, float (*shade)(Vec2));
     Rect cellUv(std::size_t cell) const;
 
     TextureImage image_;
-    std::vector<Rect> uvs_;
+    std::vector<Sprite> sprites_;
     std::vector<std::string> warned_;
 };
 

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Canvas.h"
-#include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/Image.h"
 
 namespace engine {
@@ -34,20 +33,16 @@ void UiInput::Update() {
 
 bool UiInput::pointerOverUi() const {
     const Input& input = Engine::current().input();
-    const bool pressUnderWay = input.mouseButton() || input.mouseButtonUp();
-    if (pressUnderWay && !input.mouseButtonDown()) return pressBeganOverUi_;
-    return targetAt(input.mousePosition()) != nullptr;
+    // This object's Update may not have seen a press that starts this frame yet.
+    if (input.mouseButtonDown()) return targetAt(input.mousePosition()) != nullptr;
+    return (input.mouseButton() || input.mouseButtonUp()) && pressBeganOverUi_;
 }
 
 GameObject* UiInput::targetAt(Vec2 screenPoint) {
     GameObject* topmost = nullptr;
-    for (const Canvas* canvas : ComponentRoster<Canvas>::all()) {
-        if (canvas->isDestroyed() || !canvas->gameObject().activeInHierarchy()) continue;
-        if (!canvas->isRoot()) continue;
-        canvas->forEachWidget([&](GameObject& object, const UiLayout& layout) {
-            if (takesPresses(object) && layout.rect.contains(screenPoint)) topmost = &object;
-        });
-    }
+    Canvas::forEachWidgetOnScreen([&](GameObject& object, const UiLayout& layout) {
+        if (takesPresses(object) && layout.rect.contains(screenPoint)) topmost = &object;
+    });
     return topmost;
 }
 

@@ -18,9 +18,9 @@ class UiInput : public Behaviour {
 public:
     void Update() override;
 
-    // True while a press that began on the interface is held (and in the frame it ends), or,
-    // with no press under way or one starting now, when the pointer is over a target: the kart
-    // ignores such presses.
+    // True when the press under way (starting, held, or ending this frame) began over a target,
+    // wherever the pointer has moved since: the kart does not steer from such presses. False
+    // with no press, so asking every frame costs nothing until the pointer goes down.
     bool pointerOverUi() const;
 
     // The topmost target under a screen point across the active canvases, or null.

@@ -1,5 +1,6 @@
 #include "engine/render/ui/UiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -32,13 +33,8 @@ const DrawList& UiPainter::paint() {
 }
 
 void UiPainter::paintCanvases() {
-    for (const Canvas* canvas : ComponentRoster<Canvas>::all()) {
-        if (canvas->isDestroyed() || !canvas->gameObject().activeInHierarchy()) continue;
-        if (!canvas->isRoot()) continue;
-        canvas->forEachWidget([this](const GameObject& object, const UiLayout& layout) {
-            paintWidget(object, layout);
-        });
-    }
+    Canvas::forEachWidgetOnScreen(
+        [this](const GameObject& object, const UiLayout& layout) { paintWidget(object, layout); });
 }
 
 void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
@@ -53,16 +49,51 @@ void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
 void UiPainter::paintImage(const Image& image, const Rect& rect) {
     const float fill = clamp01(image.fillAmount);
     if (fill <= 0.0f || !visible(image.color)) return;
-    const Rect* uv = sprites_.find(image.sprite);
-    ScreenQuad quad{rect.min,
-                    rect.max,
-                    uv ? uv->min : Vec2(0.0f),
-                    uv ? uv->max : Vec2(1.0f),
-                    image.color,
-                    uv ? kSpriteTexture : -1};
+    const SpriteAtlas::Sprite* sprite = sprites_.find(image.sprite);
+    const ScreenQuad whole{rect.min,
+                           rect.max,
+                           sprite ? sprite->uv.min : Vec2(0.0f),
+                           sprite ? sprite->uv.max : Vec2(1.0f),
+                           image.color,
+                           sprite ? kSpriteTexture : -1};
     const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
-    quad.max[axis] = lerp(quad.min[axis], quad.max[axis], fill);
-    quad.uvMax[axis] = lerp(quad.uvMin[axis], quad.uvMax[axis], fill);
+    const float limit = lerp(rect.min[axis], rect.max[axis], fill);
+    if (sprite && sprite->border > 0.0f) {
+        paintSliced(whole, sprite->border, axis, limit);
+    } else {
+        addClipped(whole, axis, limit);
+    }
+}
+
+// Nine parts: the corners keep the shape they have on a square as wide as the rect's shorter
+// side, the edges and the middle stretch.
+void UiPainter::paintSliced(const ScreenQuad& whole, float border, int axis, float limit) {
+    const Vec2 size = whole.max - whole.min;
+    const Vec2 corner(std::min(size.x, size.y) * border);
+    const Vec2 uvCorner = (whole.uvMax - whole.uvMin) * border;
+    const Vec2 cuts[4] = {whole.min, whole.min + corner, whole.max - corner, whole.max};
+    const Vec2 uvCuts[4] = {whole.uvMin, whole.uvMin + uvCorner, whole.uvMax - uvCorner,
+                            whole.uvMax};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            ScreenQuad part = whole;
+            part.min = {cuts[column].x, cuts[row].y};
+            part.max = {cuts[column + 1].x, cuts[row + 1].y};
+            part.uvMin = {uvCuts[column].x, uvCuts[row].y};
+            part.uvMax = {uvCuts[column + 1].x, uvCuts[row + 1].y};
+            addClipped(part, axis, limit);
+        }
+    }
+}
+
+// Cuts the quad (and its uv, in proportion) at the fill limit along the axis.
+void UiPainter::addClipped(ScreenQuad quad, int axis, float limit) {
+    if (quad.min[axis] >= limit || quad.min.x >= quad.max.x || quad.min.y >= quad.max.y) return;
+    if (quad.max[axis] > limit) {
+        const float t = (limit - quad.min[axis]) / (quad.max[axis] - quad.min[axis]);
+        quad.uvMax[axis] = lerp(quad.uvMin[axis], quad.uvMax[axis], t);
+        quad.max[axis] = limit;
+    }
     list_.quads.push_back(quad);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/ui/Font.h"
 #include "engine/render/ui/SpriteAtlas.h"
-#include "engine/render/ui/TextAlignment.h"
 #include "engine/render/ui/UiLayout.h"
 
 namespace engine {
@@ -41,6 +40,8 @@ private:
     void paintCanvases();
     void paintWidget(const GameObject& object, const UiLayout& layout);
     void paintImage(const Image& image, const Rect& rect);
+    void paintSliced(const ScreenQuad& whole, float border, int axis, float limit);
+    void addClipped(ScreenQuad quad, int axis, float limit);
     void paintLabel(const Label& label, const Rect& box, float pixelSize);
     void paintWorldLabels();
     void paintWorldLabel(const Label& label, const Camera& camera);

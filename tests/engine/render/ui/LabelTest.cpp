@@ -163,6 +163,7 @@ TEST_F(WorldLabelTest, WithoutACameraDrawsNothing) {
 }
 
 TEST_F(WorldLabelTest, LabelUnderACanvasIsNotAlsoDrawnInTheWorld) {
+    canvas.transform().setPosition({0, 0, 10});  // where the camera would see it
     label("H");
     ASSERT_EQ(paint().size(), 1u);
 }

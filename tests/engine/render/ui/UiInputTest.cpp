@@ -146,6 +146,8 @@ TEST_F(UiInputTest, PointerOverUiFollowsWhereThePressBegan) {
         EXPECT_EQ(ui->pointerOverUi(), c.overUi);
         frame([](Input& in) { in.releasePointer(); });
         EXPECT_EQ(ui->pointerOverUi(), c.overUi);
+        frame();
+        EXPECT_FALSE(ui->pointerOverUi());  // no press under way
     }
 }
 

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(UiPainterTest, FillCutsTheQuadAndItsUvAlongTheFillAxis) {
-    const engine::Rect circleUv = *engine::SpriteAtlas().find("circle");
+    const engine::Rect circleUv = engine::SpriteAtlas().find("circle")->uv;
     const struct {
         const char* name;
         FillMethod method;
@@ -105,6 +105,22 @@ TEST_F(UiPainterTest, DrawsInHierarchyOrderSkippingInactiveBranches) {
     EXPECT_TRUE(paint().empty());
 }
 
+TEST_F(UiPainterTest, RoundedPictureKeepsSquareCornersOnALongBarAndFillCutsAcrossParts) {
+    Image& bar = image("Bar", {800, 60}, {0, 0});
+    bar.sprite = "rounded";
+    const auto& whole = paint();
+    ASSERT_EQ(whole.size(), 9u);
+    const ScreenQuad& corner = whole.front();
+    EXPECT_NEAR(corner.max.x - corner.min.x, corner.max.y - corner.min.y, 1e-3f);
+    EXPECT_LT(corner.max.x, 60.0f);
+    bar.fillAmount = 0.5f;
+    const auto& half = paint();
+    ASSERT_EQ(half.size(), 6u);  // the right-hand column lies beyond the fill
+    for (const ScreenQuad& q : half) EXPECT_LE(q.max.x, 400.0f + 1e-3f);
+    const engine::Rect full = engine::SpriteAtlas().find("rounded")->uv;
+    EXPECT_NEAR(half[1].uvMax.x, full.center().x, 1e-6f);  // the stretched middle, cut halfway
+}
+
 TEST_F(UiPainterTest, EveryPictureIsOpaqueInTheMiddleAndClearInTheCorner) {
     engine::SpriteAtlas atlas;
     const engine::TextureImage& img = atlas.image();
@@ -115,8 +131,9 @@ TEST_F(UiPainterTest, EveryPictureIsOpaqueInTheMiddleAndClearInTheCorner) {
     };
     for (const char* name : {"rounded", "circle", "star", "arrow", "coin", "heart"}) {
         SCOPED_TRACE(name);
-        const engine::Rect* uv = atlas.find(name);
-        ASSERT_NE(uv, nullptr);
+        const engine::SpriteAtlas::Sprite* sprite = atlas.find(name);
+        ASSERT_NE(sprite, nullptr);
+        const engine::Rect* uv = &sprite->uv;
         EXPECT_EQ(alphaAt(uv->center()), 255);
         EXPECT_EQ(alphaAt(uv->min + (uv->max - uv->min) * 0.02f), 0);
     }
