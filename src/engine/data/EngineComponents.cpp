@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ui/UiComponents.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
+    registerUiComponents();
 }
 
 }  // namespace engine
