@@ -11,6 +11,7 @@
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerOrb.h"
 #include "game/ui/EX_UIManager.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void registerGameComponents() {
     types.add<PlayerStatManager>("PlayerStatManager");
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
+    types.add<PlayerOrb>("PlayerOrb");
     types.add<EX_UIManager>("EX_UIManager");
 }
 
