@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -82,11 +80,12 @@ private:
     std::size_t element_ = 0;
 };
 
+// False when the component has no authored field of that name and type.
 template <class T>
-void setAuthored(engine::Component& component, std::string_view name, const T& value) {
+bool setAuthored(engine::Component& component, std::string_view name, const T& value) {
     AuthoredFieldWriter<T> writer(name, value);
     component.reflect(writer);
-    EXPECT_TRUE(writer.written()) << "no authored field " << name;
+    return writer.written();
 }
 
 }  // namespace testing_support

@@ -165,11 +165,11 @@ void KartFixture::buildKart(engine::World& world) {
     GameObject& floating = world.createAsset("FloatingText");
     floating.addComponent<engine::Label>();
 
-    setAuthored(kart, "runSpeedSideways", kRunSensitivity);
-    setAuthored(kart, "OrbHolderList", holderList);
-    setAuthored(kart, "OrbPrefab", loader.loadTemplate(world, "Orb"));
-    setAuthored(kart, "CanvasT", Ref<GameObject>(&texts));
-    setAuthored(kart, "EvolveText", Ref<GameObject>(&floating));
+    EXPECT_TRUE(setAuthored(kart, "runSpeedSideways", kRunSensitivity));
+    EXPECT_TRUE(setAuthored(kart, "OrbHolderList", holderList));
+    EXPECT_TRUE(setAuthored(kart, "OrbPrefab", loader.loadTemplate(world, "Orb")));
+    EXPECT_TRUE(setAuthored(kart, "CanvasT", Ref<GameObject>(&texts)));
+    EXPECT_TRUE(setAuthored(kart, "EvolveText", Ref<GameObject>(&floating)));
 }
 
 }  // namespace testing_support
