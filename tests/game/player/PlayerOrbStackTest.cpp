@@ -75,16 +75,16 @@ TEST_F(PlayerOrbStackTest, AShiftMovesEveryOrbUpAndRefillsTheBackFromTheQueue) {
 
 TEST_F(PlayerOrbStackTest, BuyingTheBulletUpgradeRevaluesTheCarriedOrbsAndTheStartEntryOnly) {
     kart().AddOrb(6, OrbTypes::Fire);
-    kart().FindNextOrb();
-    kart().AddOrb(8, OrbTypes::Ice);  // queue: Ice 8, Bullet 2, Fire 6
+    kart().AddOrb(8, OrbTypes::Ice);
+    kart().FindNextOrb();  // queue: Fire 6, Bullet 2, Ice 8
     game::EX_IncrementalManager::Instance()->FindIncremental("Bullet")->level = 4;
     kart().SetStartOrbs();
     for (const auto& orb : kart().OrbObjList) EXPECT_EQ(orb->OrbValue, 5.0f);
     ASSERT_EQ(kart().orbList.size(), 3u);
-    EXPECT_EQ(kart().orbList[0].value, 8.0f);
+    EXPECT_EQ(kart().orbList[0].value, 6.0f);
     EXPECT_EQ(kart().orbList[1].type, OrbTypes::Bullet);
     EXPECT_EQ(kart().orbList[1].value, 5.0f);
-    EXPECT_EQ(kart().orbList[2].value, 6.0f);
+    EXPECT_EQ(kart().orbList[2].value, 8.0f);
 }
 
 TEST_F(PlayerOrbStackTest, HoldersFollowTheAnchorsFrontSnapsOthersLag) {
