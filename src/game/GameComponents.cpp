@@ -12,6 +12,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/StartButton.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<StartButton>("StartButton");
 }
 
 }  // namespace game
