@@ -366,13 +366,15 @@ bool TweenEngine::begin(std::uint32_t index, float& seconds) {
 void TweenEngine::readStartValue(std::uint32_t index) {
     TweenState& s = pool_.state(index);
     TweenRecord& r = pool_.record(index);
-    if (s.kind == TweenKind::Float || s.kind == TweenKind::Int || s.kind == TweenKind::Colour) {
+    if (s.kind == TweenKind::Int) {
+        if (r.relative) r.intTo += r.intFrom;
+        return;
+    }
+    if (s.kind == TweenKind::Float || s.kind == TweenKind::Colour) {
+        // Plain values were given their start; properties read it now.
         if (r.getFloat) s.from.x = r.getFloat();
         if (r.getColor) s.from = r.getColor();
-        if (r.relative) {
-            s.to += s.from;
-            r.intTo += r.intFrom;
-        }
+        if (r.relative) s.to += s.from;
         return;
     }
     GameObject* object = r.target.get();

@@ -56,7 +56,8 @@ public:
                         float duration);
 
     // Kill stops matching tweens without callbacks; complete jumps them to their final value and
-    // runs their completion (endless loops are left running). Both return how many they ended.
+    // runs their completion (endless loops are left running; tweens started by those completions
+    // are not completed in turn). Both return how many they ended.
     int kill(const GameObject& target);
     int kill(int id);
     int kill(std::string_view id);
@@ -111,7 +112,9 @@ private:
     // False if the target has gone (the tween is then killed).
     bool apply(std::uint32_t index, float progress);
     void applyToTransform(std::uint32_t index, GameObject& object, float progress);
+    // Ends the tween on its final value and runs its callbacks.
     void finish(std::uint32_t index);
+    // False for endless tweens (left running) and for tweens whose target has gone.
     bool completeTween(std::uint32_t index);
 
     TweenPool pool_;

@@ -6,8 +6,12 @@
 namespace engine {
 
 ClockStep TweenState::endPlays() {
-    // A zero-length play ends on every step that reaches it.
-    const double ended = duration > 0.0f ? std::floor(elapsed / duration) : 1.0;
+    double ended = 1.0;  // a zero-length endless tween plays once per step
+    if (duration > 0.0f) {
+        ended = std::floor(elapsed / duration);
+    } else if (!endless()) {
+        ended = playsLeft + 1.0;  // zero-length plays all end at once
+    }
     if (!endless() && ended > playsLeft) {
         set(Backward, finalProgress() == 0.0f);
         playsLeft = 0;

@@ -129,6 +129,11 @@ TEST_F(TweenTimingTest, ZeroDurationLandsOnTheEndAtTheFirstStep) {
     EXPECT_EQ(value, 5.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tweens.activeCount(), 0u);
+
+    track(0.0f, 5.0f, 0.0f).setLoops(4, LoopType::Yoyo);
+    tweens.step(0.01f);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
 TEST_F(TweenTimingTest, TimeScaleZeroFreezesEveryTween) {
