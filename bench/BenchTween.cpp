@@ -33,4 +33,32 @@ void BM_TweenStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenStep)->Arg(10000);
 
+// Tweens made, run to their end and recycled, with the options the game uses: after the first
+// round the pool has every slot it needs, so the rounds measured must not allocate.
+void BM_TweenRecycle(benchmark::State& state) {
+    engine::Engine engine(1);
+    engine::GameObject& object = engine.world().createObject("Mover");
+    int completions = 0;
+    auto round = [&] {
+        for (int i = 0; i < 100; ++i) {
+            engine.tweens()
+                .move(object, engine::Vec3(1, 2, 3), 0.05f)
+                .setDelay(0.01f)
+                .setId("pulse")
+                .setLoops(2, engine::LoopType::Yoyo)
+                .onComplete([&completions] { ++completions; });
+            engine.tweens().value(0.0f, 1.0f, 0.05f, [](float) {}).setId(i);
+        }
+        for (int frame = 0; frame < 8; ++frame) engine.tweens().step(kFrame);
+    };
+    round();
+
+    const bench::AllocationCounter allocations;
+    for (auto _ : state) round();
+    state.counters["allocations"] = static_cast<double>(allocations.count());
+    state.counters["live_after"] = static_cast<double>(engine.tweens().activeCount());
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_TweenRecycle);
+
 }  // namespace
