@@ -13,6 +13,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerOrb.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/StartButton.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void registerGameComponents() {
     types.add<PlayerController>("PlayerController");
     types.add<PlayerOrb>("PlayerOrb");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<StartButton>("StartButton");
 }
 
 }  // namespace game
