@@ -2,19 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
 
 namespace engine {
 
 class Rigidbody;
-
-struct Bounds {
-    Vec3 min{0.0f};
-    Vec3 max{0.0f};
-    bool overlaps(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
-    }
-};
 
 // A contact volume (always a trigger): it reports overlaps and never pushes anything.
 class Collider : public Component {
