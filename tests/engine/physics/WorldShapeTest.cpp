@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/WorldShape.h"
 
 namespace {
@@ -61,5 +63,36 @@ INSTANTIATE_TEST_SUITE_P(
                     WorldShape::sphere(Vec3(1.3f, 1.3f, 0), 0.45f), true},
         OverlapCase{"sphere inside a box", WorldShape::box(Vec3(0.0f), Quat(1, 0, 0, 0), Vec3(5)),
                     WorldShape::sphere(Vec3(1, 2, 3), 0.1f), true}));
+
+class ColliderShapeTest : public ::testing::Test {
+protected:
+    engine::Engine engine{1};
+};
+
+TEST_F(ColliderShapeTest, BoxBoundsFollowRotationScaleAndCentre) {
+    auto& object = engine.world().createObject("Crate");
+    object.transform().setPosition(Vec3(10, 0, 0));
+    object.transform().setEulerAngles(Vec3(0, 45, 0));
+    object.transform().setLocalScale(Vec3(1, 3, 1));
+    auto& box = object.addComponent<engine::BoxCollider>();
+    box.size = Vec3(2.0f);
+    box.center = Vec3(0, 1, 0);
+    const engine::Bounds b = box.worldBounds();
+    EXPECT_NEAR(b.min.x, 10 - kRoot2, 1e-5f);
+    EXPECT_NEAR(b.max.z, kRoot2, 1e-5f);
+    EXPECT_NEAR(b.min.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(b.max.y, 6.0f, 1e-5f);
+}
+
+TEST_F(ColliderShapeTest, SphereRadiusTakesTheLargestScaleOfItsParents) {
+    auto& parent = engine.world().createObject("Parent");
+    parent.transform().setLocalScale(Vec3(1, -3, 2));
+    auto& child = engine.world().createObject("Child", &parent.transform());
+    auto& sphere = child.addComponent<engine::SphereCollider>();
+    sphere.center = Vec3(0, 0, 1);
+    const engine::Bounds b = sphere.worldBounds();
+    EXPECT_NEAR(b.max.x - b.min.x, 3.0f, 1e-5f);
+    EXPECT_NEAR((b.max.z + b.min.z) * 0.5f, 2.0f, 1e-5f);
+}
 
 }  // namespace
