@@ -48,6 +48,12 @@ void Collider::onHierarchyChanged() {
     findBody();
 }
 
+void Collider::onActiveChanged(bool activeInHierarchy) {
+    // A volume that goes inactive ends its contacts, so it enters afresh once active again.
+    if (!activeInHierarchy && physicsIndex_ >= 0)
+        Engine::current().physics().colliderSwitched(*this);
+}
+
 void Collider::findBody() {
     body_ = Ref<Rigidbody>(gameObject().getComponentInParent<Rigidbody>());
     if (physicsIndex_ >= 0) Engine::current().physics().colliderRebound(*this);

@@ -37,6 +37,7 @@ protected:
     void onAttach() override;
     void onDetach() override;
     void onHierarchyChanged() override;
+    void onActiveChanged(bool activeInHierarchy) override;
 
 private:
     friend class PhysicsWorld;

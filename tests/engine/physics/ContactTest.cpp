@@ -144,6 +144,12 @@ TEST_F(ContactTest, InactiveObjectReportsNothingUntilActivated) {
     target.setActive(true);
     step();
     EXPECT_EQ(seen(bullet), (Names{"Target", "Target"}));
+
+    // A pooled bullet is parked and handed out again between two steps.
+    bullet.setActive(false);
+    bullet.setActive(true);
+    step();
+    EXPECT_EQ(seen(bullet), (Names{"Target", "Target", "Target"}));
 }
 
 TEST_F(ContactTest, KinematicBodyIgnoresVelocityButReportsWhenMovedByCode) {
