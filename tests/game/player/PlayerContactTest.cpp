@@ -21,35 +21,43 @@ protected:
         build();
         play();
         kart().RotateWheels = true;
+        kart().currentSpeed = kart().CarSpeed;
     }
-    engine::BoxCollider& placeVolume(const char* name, const char* tag) {
+    // A volume across the road a few metres ahead of the kart.
+    engine::BoxCollider& placeVolumeAhead(const char* name, const char* tag) {
         engine::GameObject& object = engine.world().createObject(name);
         object.setTag(tag);
-        return object.addComponent<engine::BoxCollider>();
+        object.transform().setPosition({0, 1, 5});
+        auto& volume = object.addComponent<engine::BoxCollider>();
+        volume.size = {10, 2, 1};
+        return volume;
     }
 };
 
 TEST_F(PlayerContactTest, EveryContactInteractsAndIsTraced) {
-    engine::BoxCollider& volume = placeVolume("Pad", "Untagged");
+    engine::BoxCollider& volume = placeVolumeAhead("Pad", "Boost");
     Pad& pad = volume.gameObject().addComponent<Pad>();
-    kart().OnTriggerEnter(volume);
+    seconds(1);
     EXPECT_EQ(pad.interactions, 1);
     const auto contacts = trace.named("contact");
     ASSERT_EQ(contacts.size(), 1u);
-    EXPECT_EQ(contacts[0].text, "Untagged");
+    EXPECT_EQ(contacts[0].text, "Boost");
     EXPECT_FALSE(game().GameFinished);
 }
 
 TEST_F(PlayerContactTest, TheEndOfTheRoadStopsTheKartAndWinsTwoSecondsLater) {
-    engine::BoxCollider& end = placeVolume("RoadEnd", "End");
-    kart().OnTriggerEnter(end);
+    engine::BoxCollider& end = placeVolumeAhead("RoadEnd", "End");
+    while (!game().GameFinished && engine.time().frameCount() < 120) frames(1);
+    ASSERT_TRUE(game().GameFinished);
     EXPECT_FALSE(end.enabled());
     EXPECT_TRUE(body().isKinematic);
     EXPECT_TRUE(game().GameFinished);
     EXPECT_FALSE(kart().RotateWheels);
     EXPECT_FALSE(kart().canShoot);
 
+    const float stoppedAt = kart().transform().position().z;
     seconds(1.0f);
+    EXPECT_EQ(kart().transform().position().z, stoppedAt);
     EXPECT_EQ(game::EX_CameraManager::Instance()->state, game::EX_CameraManager::CameraState::Win);
     EXPECT_EQ(game().state, game::EX_GameManager::STATE::Play);
     seconds(1.1f);

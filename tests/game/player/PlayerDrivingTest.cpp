@@ -24,6 +24,16 @@ protected:
     }
 };
 
+TEST_F(PlayerDrivingTest, TheBodyCarriesTheKartForwardOnlyInPlay) {
+    seconds(1);
+    EXPECT_NEAR(kart().transform().position().z, kart().CarSpeed, 0.5f);
+    game().state = game::EX_GameManager::STATE::Pause;
+    body().velocity = engine::Vec3(0.0f);
+    const float stoppedAt = kart().transform().position().z;
+    seconds(1);
+    EXPECT_EQ(kart().transform().position().z, stoppedAt);
+}
+
 TEST_F(PlayerDrivingTest, SteersTowardTheFingerAndStopsTheFrameTheFingerIsGone) {
     dragFirstFinger({40, 0});
     frames(1);
