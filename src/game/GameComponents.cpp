@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -11,6 +12,9 @@
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/EX_ParticleManager.h"
+#include "game/services/ObjectPool.h"
+#include "game/services/ParticleManager.h"
 #include "game/ui/EX_UIManager.h"
 
 namespace game {
@@ -28,6 +32,11 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<ObjectPool>("ObjectPool");
+    types.add<ParticleManager>("ParticleManager");
+    types.add<EX_ParticleManager>("EX_ParticleManager");
+    // An engine type, listed here until the engine keeps its own registration list.
+    types.add<engine::ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace game
