@@ -160,6 +160,7 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     v.field("endColor", endColor);
     v.field("maxParticles", maxParticles);
     v.field("playOnAwake", playOnAwake);
+    v.enumField("shape", shape, kPrimitiveNames);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ public:
     Color endColor{1.0f};
     int maxParticles = 64;
     bool playOnAwake = true;
+    Primitive shape = Primitive::Box;  // the unit primitive each particle is drawn as
 
     // Starts afresh: clears live particles, emits `burst`, then emits `emissionRate` per second.
     void play();
