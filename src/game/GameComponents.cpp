@@ -1,7 +1,6 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentTypes.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -35,8 +34,6 @@ void registerGameComponents() {
     types.add<ObjectPool>("ObjectPool");
     types.add<ParticleManager>("ParticleManager");
     types.add<EX_ParticleManager>("EX_ParticleManager");
-    // An engine type, listed here until the engine keeps its own registration list.
-    types.add<engine::ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace game

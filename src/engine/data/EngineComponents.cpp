@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/UiComponents.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
+    types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/EngineComponents.h"
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/services/ObjectPool.h"
@@ -18,6 +19,7 @@ class PoolFixture : public ::testing::Test {
 protected:
     PoolFixture() {
         engine::Log::setConsoleEnabled(false);
+        engine::registerEngineComponents();
         game::registerGameComponents();
         engine.setSceneBuilder([this](engine::World& world, const std::string&) {
             world.createObject("Pool").addComponent<game::ObjectPool>().objectsToPool = entries;
