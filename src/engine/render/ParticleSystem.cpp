@@ -89,11 +89,13 @@ void ParticleSystem::simulate(float seconds) {
 }
 
 void ParticleSystem::advanceParticles(float seconds) {
+    std::size_t index = head_;
     for (std::size_t i = 0; i < count_; ++i) {
-        Slot& slot = ring_[(head_ + i) % ring_.size()];
+        Slot& slot = ring_[index];
         slot.age += seconds;
         slot.velocity.y -= gravity * seconds;
         slot.position += slot.velocity * seconds;
+        if (++index == ring_.size()) index = 0;
     }
 }
 
@@ -120,10 +122,14 @@ void ParticleSystem::emitOverTime(float seconds) {
 }
 
 void ParticleSystem::emit(int count) {
+    Random& random = Engine::current().random();
     const Vec3 origin = transform().position();
+    const Quat rotation = transform().rotation();
+    const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
     for (int i = 0; i < count; ++i) {
-        const float share = Engine::current().random().range(kSlowestSpeedShare, 1.0f);
-        const Slot slot{origin, randomDirection() * (speed * share), 0.0f};
+        const float share = random.range(kSlowestSpeedShare, 1.0f);
+        const Slot slot{origin, rotation * randomDirection(random, cosSpread) * (speed * share),
+                        0.0f};
         if (count_ < ring_.size()) {
             ring_[(head_ + count_) % ring_.size()] = slot;
             ++count_;
@@ -134,15 +140,12 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-Vec3 ParticleSystem::randomDirection() const {
+Vec3 ParticleSystem::randomDirection(Random& random, float cosSpread) {
     // Uniform over the spherical cap: the cosine of the angle from the axis is drawn uniformly.
-    Random& random = Engine::current().random();
-    const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
     const float cosAngle = random.range(cosSpread, 1.0f);
     const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
     const float around = random.range(0.0f, glm::two_pi<float>());
-    const Vec3 local(sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around));
-    return transform().rotation() * local;
+    return {sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
 }
 
 void ParticleSystem::reflect(FieldVisitor& v) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -73,7 +74,8 @@ private:
     void removeExpired();
     void emitOverTime(float seconds);
     void emit(int count);
-    Vec3 randomDirection() const;
+    // A unit vector around +y, at most acos(cosSpread) away from it.
+    static Vec3 randomDirection(Random& random, float cosSpread);
     const Slot& slotAt(std::size_t index) const { return ring_[(head_ + index) % ring_.size()]; }
 
     std::vector<Slot> ring_;
