@@ -15,6 +15,7 @@
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/StartButton.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<StartButton>("StartButton");
     types.add<ObjectPool>("ObjectPool");
     types.add<ParticleManager>("ParticleManager");
     types.add<EX_ParticleManager>("EX_ParticleManager");
