@@ -1,6 +1,7 @@
 #include "engine/data/EngineComponents.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +15,7 @@ void registerEngineComponents() {
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();
+    registerPhysicsComponents();
 }
 
 }  // namespace engine
