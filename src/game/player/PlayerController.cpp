@@ -7,6 +7,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
@@ -466,8 +467,9 @@ void PlayerController::SetKart(bool start) {
 }
 
 void PlayerController::playEvolveEffects() {
-    // The particle system is not part of the engine yet; showing the effect object stands in.
-    if (engine::GameObject* particle = EvolveParticle.get()) particle->setActive(true);
+    engine::GameObject* particle = EvolveParticle.get();
+    if (auto* system = particle ? particle->getComponent<engine::ParticleSystem>() : nullptr)
+        system->play();
     engine::TweenEngine& tweens = theEngine().tweens();
     tweens.complete(gameObject());
     tweens.scale(gameObject(), 0.1f, 0.1f).setRelative().setLoops(2, engine::LoopType::Yoyo);

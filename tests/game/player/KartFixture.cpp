@@ -4,6 +4,7 @@
 
 #include "engine/data/EngineComponents.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "game/GameComponents.h"
 #include "game/combat/BulletBehaviour.h"
@@ -159,6 +160,10 @@ void KartFixture::buildKart(engine::World& world) {
     muzzle.transform().setLocalPosition({0, 0.5f, 1.5f});
     kart.BulletSpawnPos = &muzzle;
     kart.BulletPrefab = bulletTemplate_;
+
+    GameObject& evolveBurst = world.createObject("EvolveBurst", &root.transform());
+    evolveBurst.addComponent<engine::ParticleSystem>().playOnAwake = false;
+    kart.EvolveParticle = &evolveBurst;
 
     GameObject& texts = world.createObject("Texts", &root.transform());
     texts_ = &texts;

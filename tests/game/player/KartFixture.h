@@ -47,7 +47,8 @@ public:
 };
 
 // A small game scene built in code around a complete kart: four kart models (body, rider, two
-// wheels and four orb anchors each), four orb holders, a muzzle, a floating-text surface, the orb
+// wheels and four orb anchors each), four orb holders, a muzzle, an evolution burst, a
+// floating-text surface, the orb
 // template from the resources, a bullet template in the object pool, and the managers the kart
 // reads. XPReqList is [10, 20, 30]; the "Bullet" upgrade starts at level 1 (orb value 2).
 class KartFixture : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "game/player/KartFixture.h"
 
@@ -56,6 +57,7 @@ TEST_F(PlayerEvolutionTest, AGainAcrossTwoThresholdsEvolvesOnceToTheLaterModel) 
     ASSERT_EQ(shownModel(), 0);
     gainXp(35);
     EXPECT_EQ(shownModel(), 2);
+    EXPECT_TRUE(kart().EvolveParticle->getComponent<engine::ParticleSystem>()->isPlaying());
     const auto evolutions = trace.named("evolve");
     ASSERT_EQ(evolutions.size(), 1u);
     EXPECT_EQ(evolutions[0].number, 2.0);
@@ -69,8 +71,10 @@ TEST_F(PlayerEvolutionTest, AGainAcrossTwoThresholdsEvolvesOnceToTheLaterModel) 
 TEST_F(PlayerEvolutionTest, NoEffectsWithoutAModelChange) {
     gainXp(12);
     const std::size_t texts = floatingTexts();
+    kart().EvolveParticle->getComponent<engine::ParticleSystem>()->stop();
     gainXp(15);
     EXPECT_EQ(shownModel(), 1);
+    EXPECT_FALSE(kart().EvolveParticle->getComponent<engine::ParticleSystem>()->isPlaying());
     EXPECT_EQ(trace.named("evolve").size(), 1u);
     EXPECT_EQ(floatingTexts(), texts);
 }
