@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "game/combat/BulletBehaviour.h"
+#include "game/combat/RicochetArea.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -28,6 +30,8 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<BulletBehaviour>("BulletBehaviour");
+    types.add<RicochetArea>("RicochetArea");
 }
 
 }  // namespace game
