@@ -116,6 +116,7 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
     copy.transform().setLocalRotation(from.localRotation());
     copy.transform().setLocalScale(from.localScale());
     if (parent) {
+        copy.asset_ = parent->gameObject().isAsset();
         copy.activeInHierarchy_ = false;
         copy.transform().setParent(parent, false);
     } else {

@@ -9,7 +9,9 @@
 namespace engine {
 
 Camera* Camera::main() {
-    std::vector<Camera*> cameras;
+    // Asked for every frame by the renderer and the interface: reuse one list.
+    static std::vector<Camera*> cameras;
+    cameras.clear();
     Engine::current().world().findObjectsOfType(cameras);
     Camera* fallback = nullptr;
     for (Camera* c : cameras) {

@@ -1,0 +1,17 @@
+#include "engine/data/EngineComponents.h"
+
+#include "engine/core/ComponentTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ui/UiComponents.h"
+
+namespace engine {
+
+void registerEngineComponents() {
+    ComponentTypes& types = ComponentTypes::instance();
+    types.add<Camera>("Camera");
+    types.add<MeshRenderer>("MeshRenderer");
+    registerUiComponents();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/data/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+std::string defaultRoot() {
+    const char* fromEnvironment = std::getenv("ORBKART_RESOURCES");
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    return ORBKART_RESOURCE_DIR;
+}
+}  // namespace
+
+Resources::Resources() : root_(defaultRoot()) {}
+
+std::string Resources::pathOf(std::string_view resourcePath) const {
+    std::string path = root_;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += resourcePath;
+    path += ".json";
+    return path;
+}
+
+std::optional<std::string> Resources::readText(std::string_view resourcePath) const {
+    const std::string path = pathOf(resourcePath);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        Log::error(path + ": resource file not found");
+        return std::nullopt;
+    }
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file.is_open() || file.bad()) {
+        Log::error(path + ": resource file cannot be read");
+        return std::nullopt;
+    }
+    if (text.view().empty()) {
+        Log::error(path + ": resource file is empty");
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+}  // namespace engine

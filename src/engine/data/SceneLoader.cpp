@@ -1,0 +1,97 @@
+#include "engine/data/SceneLoader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/ObjectBuilder.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<json> readJson(const Resources& resources, const std::string& resourcePath) {
+    const std::optional<std::string> text = resources.readText(resourcePath);
+    if (!text) return std::nullopt;
+    try {
+        return json::parse(*text);
+    } catch (const json::exception& e) {
+        // The library's message carries the line and column; drop its "[json.exception...]" tag.
+        std::string_view message = e.what();
+        if (const std::size_t tagEnd = message.find("] "); tagEnd != std::string_view::npos)
+            message.remove_prefix(tagEnd + 2);
+        Log::error(resources.pathOf(resourcePath) + ": invalid JSON: " + std::string(message));
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool SceneLoader::loadScene(World& world, const std::string& sceneName) {
+    const std::string resourcePath = "Scenes/" + sceneName;
+    const std::optional<json> scene = readJson(resources_, resourcePath);
+    if (!scene) return false;
+    const std::string filePath = resources_.pathOf(resourcePath);
+    const auto objects = scene->is_object() ? scene->find("objects") : scene->end();
+    if (objects == scene->end() || !objects->is_array()) {
+        Log::error(filePath + ": a scene must be {\"objects\": [ ... ]}");
+        return false;
+    }
+    World::BuildScope scope(world);
+    ObjectBuilder builder(*this, assets_, world, filePath);
+    for (const json& object : *objects) builder.buildRoot(object, false, "GameObject");
+    builder.resolveHandles();
+    return true;
+}
+
+Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name) {
+    const std::string resourcePath = "Templates/" + name;
+    if (GameObject* cached = assets_.find(world, resourcePath)) return cached;
+    if (std::find(building_.begin(), building_.end(), name) != building_.end()) {
+        Log::error(resources_.pathOf(resourcePath) + ": template '" + name + "' contains itself");
+        return {};
+    }
+    const std::optional<json> root = readJson(resources_, resourcePath);
+    if (!root) return {};
+    ObjectBuilder builder(*this, assets_, world, resources_.pathOf(resourcePath));
+    building_.push_back(name);
+    GameObject* asset = builder.buildRoot(*root, true, name);
+    building_.pop_back();
+    if (!asset) return {};
+    // Cached before its handles are resolved, so that it may refer to itself.
+    assets_.remember(resourcePath, *asset);
+    builder.resolveHandles();
+    return asset;
+}
+
+bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::Reflect reflect) {
+    if (!Engine::exists()) {
+        Log::error("Cannot load '" + resourcePath + "' without an engine");
+        return false;
+    }
+    const std::optional<json> fields = readJson(resources_, resourcePath);
+    if (!fields) return false;
+    const std::string filePath = resources_.pathOf(resourcePath);
+    if (!fields->is_object()) {
+        Log::error(filePath + ": a data asset must be a JSON object");
+        return false;
+    }
+    World& world = Engine::current().world();
+    World::BuildScope scope(world);
+    ObjectBuilder builder(*this, assets_, world, filePath);
+    builder.readRecord(*fields, std::move(reflect));
+    builder.resolveHandles();
+    return true;
+}
+
+SceneBuilder makeSceneBuilder(SceneLoader& loader) {
+    return [&loader](World& world, const std::string& sceneName) {
+        loader.loadScene(world, sceneName);
+    };
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/render/ui/Label.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/render/ui/ComponentRoster.h"
+
+namespace engine {
+
+void Label::reflect(FieldVisitor& v) {
+    v.field("text", text);
+    v.field("color", color);
+    v.field("fontSize", fontSize);
+    v.enumField("alignment", alignment, kTextAlignmentNames);
+    v.field("bold", bold);
+}
+
+void Label::onAttach() {
+    ComponentRoster<Label>::add(*this);
+}
+
+void Label::onDetach() {
+    ComponentRoster<Label>::remove(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/render/ui/TextAlignment.h"
+
+namespace engine {
+
+// A line (or lines, split at '\n') of text. Under a canvas it is aligned horizontally inside its
+// widget's rect and centred vertically. On any other object it floats at the object's position,
+// seen through the main camera: the alignment is then about that point, `fontSize` is a height in
+// world units, and the text shrinks with distance and hides behind the camera.
+class Label : public Behaviour {
+public:
+    std::string text;
+    Color color{1.0f};       // the alpha fades the text
+    float fontSize = 36.0f;  // reference pixels under a canvas, world units elsewhere
+    TextAlignment alignment = TextAlignment::Center;
+    bool bold = false;
+
+    void reflect(FieldVisitor& v) override;
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+};
+
+}  // namespace engine

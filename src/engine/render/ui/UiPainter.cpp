@@ -1,0 +1,132 @@
+#include "engine/render/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ui/Canvas.h"
+#include "engine/render/ui/ComponentRoster.h"
+#include "engine/render/ui/Image.h"
+#include "engine/render/ui/Label.h"
+#include "engine/render/ui/TextLayout.h"
+
+namespace engine {
+
+namespace {
+bool visible(const Color& color) {
+    return color.w > 0.0f;
+}
+}  // namespace
+
+UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont) {
+    regular_.load(regularFont);
+    bold_.load(boldFont);
+    list_.textures = {&sprites_.image(), &regular_.image(), &bold_.image()};
+}
+
+const DrawList& UiPainter::paint() {
+    list_.clear();
+    paintCanvases();
+    paintWorldLabels();
+    return list_;
+}
+
+void UiPainter::paintCanvases() {
+    Canvas::forEachWidgetOnScreen(
+        [this](const GameObject& object, const UiLayout& layout) { paintWidget(object, layout); });
+}
+
+void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
+    if (const Image* image = object.getComponent<Image>(); image && image->enabled()) {
+        paintImage(*image, layout.rect);
+    }
+    if (const Label* label = object.getComponent<Label>(); label && label->enabled()) {
+        paintLabel(*label, layout.rect, label->fontSize * layout.scale.y);
+    }
+}
+
+void UiPainter::paintImage(const Image& image, const Rect& rect) {
+    const float fill = clamp01(image.fillAmount);
+    if (fill <= 0.0f || !visible(image.color)) return;
+    const SpriteAtlas::Sprite* sprite = sprites_.find(image.sprite);
+    const ScreenQuad whole{rect.min,
+                           rect.max,
+                           sprite ? sprite->uv.min : Vec2(0.0f),
+                           sprite ? sprite->uv.max : Vec2(1.0f),
+                           image.color,
+                           sprite ? kSpriteTexture : -1};
+    const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
+    const float limit = lerp(rect.min[axis], rect.max[axis], fill);
+    if (sprite && sprite->border > 0.0f) {
+        paintSliced(whole, sprite->border, axis, limit);
+    } else {
+        addClipped(whole, axis, limit);
+    }
+}
+
+// Nine parts: the corners keep the shape they have on a square as wide as the rect's shorter
+// side, the edges and the middle stretch.
+void UiPainter::paintSliced(const ScreenQuad& whole, float border, int axis, float limit) {
+    const Vec2 size = whole.max - whole.min;
+    const Vec2 corner(std::min(size.x, size.y) * border);
+    const Vec2 uvCorner = (whole.uvMax - whole.uvMin) * border;
+    const Vec2 cuts[4] = {whole.min, whole.min + corner, whole.max - corner, whole.max};
+    const Vec2 uvCuts[4] = {whole.uvMin, whole.uvMin + uvCorner, whole.uvMax - uvCorner,
+                            whole.uvMax};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            ScreenQuad part = whole;
+            part.min = {cuts[column].x, cuts[row].y};
+            part.max = {cuts[column + 1].x, cuts[row + 1].y};
+            part.uvMin = {uvCuts[column].x, uvCuts[row].y};
+            part.uvMax = {uvCuts[column + 1].x, uvCuts[row + 1].y};
+            addClipped(part, axis, limit);
+        }
+    }
+}
+
+// Cuts the quad (and its uv, in proportion) at the fill limit along the axis.
+void UiPainter::addClipped(ScreenQuad quad, int axis, float limit) {
+    if (quad.min[axis] >= limit || quad.min.x >= quad.max.x || quad.min.y >= quad.max.y) return;
+    if (quad.max[axis] > limit) {
+        const float t = (limit - quad.min[axis]) / (quad.max[axis] - quad.min[axis]);
+        quad.uvMax[axis] = lerp(quad.uvMin[axis], quad.uvMax[axis], t);
+        quad.max[axis] = limit;
+    }
+    list_.quads.push_back(quad);
+}
+
+void UiPainter::paintLabel(const Label& label, const Rect& box, float pixelSize) {
+    if (!visible(label.color)) return;
+    const bool useBold = label.bold && bold_.loaded();
+    const TextStyle style{pixelSize, label.alignment, label.color,
+                          useBold ? kBoldTexture : kRegularTexture};
+    layoutText(useBold ? bold_ : regular_, label.text, box, style, list_.quads);
+}
+
+void UiPainter::paintWorldLabels() {
+    // The camera lookup is left until a label needs it: scenes without floating text skip it.
+    const Camera* camera = nullptr;
+    for (const Label* label : ComponentRoster<Label>::all()) {
+        if (label->isDestroyed() || !label->isActiveAndEnabled()) continue;
+        if (label->text.empty() || !visible(label->color)) continue;
+        if (label->gameObject().getComponentInParent<Canvas>()) continue;
+        if (!camera) camera = Camera::main();
+        if (!camera) return;
+        paintWorldLabel(*label, *camera);
+    }
+}
+
+void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
+    const Input& input = Engine::current().input();
+    const Vec2 screen(input.screenWidth(), input.screenHeight());
+    const Transform& t = label.transform();
+    const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
+    if (point.z <= camera.nearClip) return;
+    const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float pixelSize = label.fontSize * t.lossyScale().y * screen.y / viewHeight;
+    paintLabel(label, {Vec2(point), Vec2(point)}, pixelSize);
+}
+
+}  // namespace engine

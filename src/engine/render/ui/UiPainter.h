@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/ui/Font.h"
+#include "engine/render/ui/SpriteAtlas.h"
+#include "engine/render/ui/UiLayout.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class Image;
+class Label;
+
+// Builds the interface's draw list for a frame: every active root canvas's images and labels in
+// hierarchy order (parents before children, an object's image under its label), then the labels
+// on world objects. The list and its textures are reused, so a steady frame allocates nothing.
+class UiPainter {
+public:
+    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Texture indices in the draw list.
+    static constexpr int kSpriteTexture = 0;
+    static constexpr int kRegularTexture = 1;
+    static constexpr int kBoldTexture = 2;
+
+    explicit UiPainter(const std::string& regularFont = kRegularFont,
+                       const std::string& boldFont = kBoldFont);
+    // The draw list points at the painter's own atlases.
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // Rebuilds the list from the current engine's world.
+    const DrawList& paint();
+    const DrawList& drawList() const { return list_; }
+
+private:
+    void paintCanvases();
+    void paintWidget(const GameObject& object, const UiLayout& layout);
+    void paintImage(const Image& image, const Rect& rect);
+    void paintSliced(const ScreenQuad& whole, float border, int axis, float limit);
+    void addClipped(ScreenQuad quad, int axis, float limit);
+    void paintLabel(const Label& label, const Rect& box, float pixelSize);
+    void paintWorldLabels();
+    void paintWorldLabel(const Label& label, const Camera& camera);
+
+    SpriteAtlas sprites_;
+    Font regular_;
+    Font bold_;
+    DrawList list_;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/data/Resources.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+using engine::LogLevel;
+using engine::LogRecorder;
+using engine::Resources;
+
+namespace fs = std::filesystem;
+
+TEST(ResourcesTest, MapsResourcePathsToJsonFilesUnderTheRoot) {
+    Resources resources;
+    resources.setRoot("/data");
+    EXPECT_EQ(resources.pathOf("Levels/Level_3"), "/data/Levels/Level_3.json");
+    resources.setRoot("/data/");
+    EXPECT_EQ(resources.pathOf("Scenes/Game"), "/data/Scenes/Game.json");
+}
+
+TEST(ResourcesTest, RootComesFromTheEnvironmentElseTheBuild) {
+    const char* previous = std::getenv("ORBKART_RESOURCES");
+    const std::optional<std::string> saved =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
+
+    setenv("ORBKART_RESOURCES", "/elsewhere", 1);
+    EXPECT_EQ(Resources().root(), "/elsewhere");
+    unsetenv("ORBKART_RESOURCES");
+    EXPECT_EQ(Resources().root(), ORBKART_RESOURCE_DIR);
+
+    if (saved) setenv("ORBKART_RESOURCES", saved->c_str(), 1);
+}
+
+class ResourcesFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("orbkart_resources_" + std::to_string(getpid()));
+        fs::create_directories(root / "Dir.json");
+        std::ofstream(root / "Empty.json").flush();
+        std::ofstream(root / "Text.json") << "{\"a\": 1}";
+        resources.setRoot(root.string());
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+    Resources resources;
+};
+
+TEST_F(ResourcesFilesTest, ReadsTheWholeText) {
+    EXPECT_EQ(resources.readText("Text"), "{\"a\": 1}");
+}
+
+TEST_F(ResourcesFilesTest, MissingUnreadableAndEmptyFilesAreReportedByPath) {
+    struct Case {
+        const char* resource;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{"Nowhere", "not found"}, Case{"Dir", "cannot be read"}, Case{"Empty", "is empty"}}) {
+        LogRecorder log;
+        EXPECT_FALSE(resources.readText(c.resource)) << c.resource;
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 resources.pathOf(c.resource) + ": resource file " + c.problem))
+            << c.resource;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ui/Image.h"
+#include "engine/render/ui/Label.h"
+#include "engine/render/ui/UiFixture.h"
+#include "engine/render/ui/UiPainter.h"
+#include "engine/services/Log.h"
+
+namespace uitest {
+namespace {
+
+using engine::Label;
+using engine::ScreenQuad;
+using engine::TextAlignment;
+using engine::UiPainter;
+
+Rect bounds(const std::vector<ScreenQuad>& quads) {
+    Rect r{quads.at(0).min, quads.at(0).max};
+    for (const ScreenQuad& q : quads) r = {glm::min(r.min, q.min), glm::max(r.max, q.max)};
+    return r;
+}
+
+class LabelTest : public UiFixture {
+protected:
+    static UiPainter& painter() {
+        static UiPainter shared;
+        return shared;
+    }
+    const std::vector<ScreenQuad>& paint() { return painter().paint().quads; }
+
+    // A label in a 600 x 200 box whose left edge is at x = 240 and centre at (540, 960).
+    Label& label(const std::string& text, TextAlignment alignment = TextAlignment::Center) {
+        Label& l = widget("Text", {600, 200}).addComponent<Label>();
+        l.text = text;
+        l.alignment = alignment;
+        l.fontSize = 50.0f;
+        return l;
+    }
+};
+
+TEST_F(LabelTest, EachVisibleCharacterIsAGlyphAndWidthGrowsWithCharacters) {
+    Label& l = label("A");
+    float lastWidth = 0.0f;
+    for (const char* text : {"A", "AB", "ABC", "AB CD"}) {
+        SCOPED_TRACE(text);
+        l.text = text;
+        const auto& quads = paint();
+        const auto visible =
+            std::count_if(l.text.begin(), l.text.end(), [](char c) { return c != ' '; });
+        ASSERT_EQ(quads.size(), static_cast<std::size_t>(visible));
+        const float width = bounds(quads).size().x;
+        EXPECT_GT(width, lastWidth);
+        lastWidth = width;
+        EXPECT_EQ(quads[0].texture, UiPainter::kRegularTexture);
+    }
+}
+
+TEST_F(LabelTest, AlignsEachLineInsideItsBox) {
+    const struct {
+        TextAlignment alignment;
+        float (*edge)(const Rect&);
+        float expected;
+    } cases[] = {{TextAlignment::Left, [](const Rect& r) { return r.min.x; }, 240},
+                 {TextAlignment::Center, [](const Rect& r) { return r.center().x; }, 540},
+                 {TextAlignment::Right, [](const Rect& r) { return r.max.x; }, 840}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        Label& l = label("HH", c.alignment);
+        const Rect r = bounds(paint());
+        // Glyphs sit a few pixels inside the pen's span (side bearings).
+        EXPECT_NEAR(c.edge(r), c.expected, 6.0f);
+        EXPECT_NEAR(r.center().y, 960.0f, 6.0f);  // capitals sit about the box's middle
+        engine.world().destroy(l.gameObject());
+        engine.world().flushDestroys();
+    }
+}
+
+TEST_F(LabelTest, SecondLineSitsBelowTheFirst) {
+    label("H\nH");
+    const auto& quads = paint();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].min.x, quads[1].min.x, 1e-3f);
+    EXPECT_LT(quads[1].max.y, quads[0].min.y);
+}
+
+TEST_F(LabelTest, SizeFollowsFontSizeAndCanvasScale) {
+    Label& l = label("H");
+    const float height = bounds(paint()).size().y;
+    l.fontSize = 100.0f;
+    EXPECT_NEAR(bounds(paint()).size().y, 2.0f * height, 1.0f);
+    setScreen(540, 960);
+    EXPECT_NEAR(bounds(paint()).size().y, height, 1.0f);
+}
+
+TEST_F(LabelTest, EmptyOrFadedTextDrawsNothing) {
+    Label& l = label("");
+    EXPECT_TRUE(paint().empty());
+    l.text = "Go";
+    l.color.w = 0.0f;
+    EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(LabelTest, CharacterOutsideAsciiShowsOneBoxAndBoldUsesItsOwnFace) {
+    Label& l = label("\xc3\xa9");  // one accented letter, two bytes
+    l.bold = true;
+    const auto& quads = paint();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, UiPainter::kBoldTexture);
+}
+
+TEST_F(LabelTest, MissingFontLogsAndDrawsNoTextButKeepsImages) {
+    engine::LogRecorder log;
+    UiPainter blind("/nonexistent/font.ttf", "/nonexistent/bold.ttf");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/nonexistent/font.ttf"));
+    GameObject& box = widget("Box", {100, 100});
+    box.addComponent<engine::Image>();
+    box.addComponent<Label>().text = "Hello";
+    EXPECT_EQ(blind.paint().quads.size(), 1u);
+}
+
+// A camera at the origin looking along +z, and labels one world unit tall in front of it.
+class WorldLabelTest : public LabelTest {
+protected:
+    WorldLabelTest() {
+        GameObject& cameraObject = engine.world().createObject("Camera");
+        cameraObject.setTag("MainCamera");
+        cameraObject.addComponent<engine::Camera>();
+    }
+    Label& floating(Vec3 position, float size = 1.0f) {
+        GameObject& object = engine.world().createObject("Floating");
+        object.transform().setPosition(position);
+        Label& l = object.addComponent<Label>();
+        l.text = "H";
+        l.fontSize = size;
+        return l;
+    }
+};
+
+TEST_F(WorldLabelTest, ProjectsToTheScreenAndShrinksWithDistance) {
+    Label& l = floating({0, 0, 10});
+    const Rect near = bounds(paint());
+    EXPECT_NEAR(near.center().x, 540.0f, 2.0f);
+    EXPECT_NEAR(near.center().y, 960.0f, 10.0f);
+    l.transform().setPosition({0, 0, 20});
+    EXPECT_NEAR(bounds(paint()).size().y, near.size().y * 0.5f, 1.0f);
+}
+
+TEST_F(WorldLabelTest, BehindTheCameraDrawsNothing) {
+    floating({0, 0, -10});
+    floating({0, 0, 0.1f});  // nearer than the near plane
+    EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(WorldLabelTest, WithoutACameraDrawsNothing) {
+    floating({0, 0, 10});
+    engine.world().destroy(*engine.world().find("Camera"));
+    engine.world().flushDestroys();
+    EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(WorldLabelTest, LabelUnderACanvasIsNotAlsoDrawnInTheWorld) {
+    canvas.transform().setPosition({0, 0, 10});  // where the camera would see it
+    label("H");
+    ASSERT_EQ(paint().size(), 1u);
+}
+
+}  // namespace
+}  // namespace uitest
