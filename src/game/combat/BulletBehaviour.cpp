@@ -116,6 +116,8 @@ void BulletBehaviour::Update() {
 }
 
 void BulletBehaviour::OnTriggerEnter(engine::Collider& other) {
+    // Contacts queued in the same physics step may still arrive after the bullet finished.
+    if (returned) return;
     engine::GameObject& object = other.gameObject();
     if (IsIgnored(object)) return;
     IgnoreList.emplace_back(&object);
