@@ -14,6 +14,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/StartButton.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<StartButton>("StartButton");
     types.add<BulletBehaviour>("BulletBehaviour");
     types.add<RicochetArea>("RicochetArea");
 }
