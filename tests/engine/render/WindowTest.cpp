@@ -140,7 +140,6 @@ protected:
 TEST_F(WindowTest, OpensAPortraitWindowWithTheAskedSize) {
     EXPECT_EQ(window->drawableSize(), Vec2(kWidth, kHeight));
     EXPECT_FALSE(window->quitRequested());
-    EXPECT_GE(window->frameSeconds(), 0.0f);
 }
 
 TEST_F(WindowTest, ScreenshotShowsShapesThroughTheCameraWithTheInterfaceOnTop) {

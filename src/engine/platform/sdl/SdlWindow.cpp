@@ -4,14 +4,35 @@
 
 #include <thread>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 
 namespace engine {
 
 namespace {
+
 // Pacing used when the display cannot pace us.
 constexpr int kFallbackFrameRate = 60;
+
+// Started by the first open and kept until the process ends: shutting video down unloads the GL
+// driver, which strands the driver's own caches (the leak checker then blames us for them) and
+// makes the next open slower.
+bool startVideo() {
+    static bool started = false;
+    if (started) return true;
+#ifdef __SANITIZE_ADDRESS__
+    // SDL's D-Bus connection keeps its buffers until the process ends.
+    __lsan::ScopedDisabler keptByTheLibrary;
+#endif
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) Log::error(std::string("Cannot start the video system: ") + SDL_GetError());
+    return started;
+}
+
 }  // namespace
 
 struct SdlWindow::Native {
@@ -32,16 +53,12 @@ bool SdlWindow::open(const std::string& title, int width, int height) {
                    std::to_string(height));
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::error(std::string("Cannot start the video system: ") + SDL_GetError());
-        return false;
-    }
+    if (!startVideo()) return false;
     if (!create(title, width, height, false)) {
         Log::warning(std::string("No OpenGL 3.3 core context (") + SDL_GetError() +
                      "), trying OpenGL ES 3.0");
         if (!create(title, width, height, true)) {
             Log::error(std::string("Cannot open a window with a GL context: ") + SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
     }
@@ -79,7 +96,6 @@ void SdlWindow::close() {
     SDL_GL_DeleteContext(native_->context);
     SDL_DestroyWindow(native_->window);
     *native_ = Native{};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::isOpen() const {

@@ -9,8 +9,8 @@
 namespace engine {
 
 // Draws a DrawList over the frame: quads in order, alpha blended, consecutive quads that share a
-// texture in one call. TextureImage rows run from the top of the picture down, as in image files,
-// and uv (0, 0) is the picture's bottom-left corner, so the default uvs show a picture upright.
+// texture in one call. TextureImage rows run bottom-up (row 0 is v = 0), so uv (0, 0) is the
+// picture's bottom-left corner and the default uvs show a picture upright.
 class GlScreenQuads {
 public:
     GlScreenQuads();
