@@ -229,10 +229,10 @@ TEST_F(BulletBehaviourTest, LightningSecondHitFinishesIt) {
 }
 
 TEST_F(BulletBehaviourTest, ReusedBulletStartsClean) {
-    StubTarget& first = target("First", {0, 1, 3});
+    StubTarget& first = target("First", {20, 1, 3});  // out of the path
     BulletBehaviour& bullet = fire(OrbTypes::Lightning, 4);
     touch(bullet, first.gameObject());
-    touch(areaOf(bullet), target("Other", {3, 1, 3}).gameObject());
+    touch(areaOf(bullet), target("Other", {23, 1, 3}).gameObject());
     bullet.DestroyBullet();
     BulletBehaviour& again = fire(OrbTypes::Bullet, 4);
     ASSERT_EQ(&again, &bullet);

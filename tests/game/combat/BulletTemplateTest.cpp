@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "CombatFixture.h"
-#include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/services/ObjectPool.h"
@@ -13,7 +12,6 @@ using game::OrbTypes;
 
 class BulletTemplateTest : public CombatFixture {
 protected:
-    BulletTemplateTest() { engine::registerEngineComponents(); }
     engine::SceneLoader loader;
 };
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/ComponentTypes.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/data/EngineComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/PlayerStatManager.h"
@@ -70,10 +70,7 @@ engine::GameObject& buildBulletTemplate(engine::World& world) {
 }  // namespace
 
 CombatFixture::CombatFixture() {
-    engine::ComponentTypes& types = engine::ComponentTypes::instance();
-    types.add<engine::Rigidbody>("Rigidbody");
-    types.add<engine::BoxCollider>("BoxCollider");
-    types.add<engine::SphereCollider>("SphereCollider");
+    engine::registerEngineComponents();
     loadGame();
     engine::World& world = engine.world();
     game::EX_GameManager::Instance()->player->CarSpeed = 10.0f;
