@@ -13,6 +13,9 @@
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/EX_ParticleManager.h"
+#include "game/services/ObjectPool.h"
+#include "game/services/ParticleManager.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/StartButton.h"
 
@@ -32,6 +35,9 @@ void registerGameComponents() {
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
     types.add<StartButton>("StartButton");
+    types.add<ObjectPool>("ObjectPool");
+    types.add<ParticleManager>("ParticleManager");
+    types.add<EX_ParticleManager>("EX_ParticleManager");
     types.add<BulletBehaviour>("BulletBehaviour");
     types.add<RicochetArea>("RicochetArea");
 }
