@@ -5,21 +5,25 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
 
 namespace game {
 
 namespace {
 
-// The flames' particle system is the one place the emission rate lives.
+engine::ParticleSystem* flameSystem(const engine::Ref<engine::GameObject>& flames) {
+    engine::GameObject* object = flames.get();
+    return object ? object->getComponent<engine::ParticleSystem>() : nullptr;
+}
+
 float flameRate(const engine::Ref<engine::GameObject>& flames) {
-    (void)flames;
-    return 0.0f;
+    const engine::ParticleSystem* system = flameSystem(flames);
+    return system ? system->emissionRate : 0.0f;
 }
 
 void setFlameRate(const engine::Ref<engine::GameObject>& flames, float rate) {
-    (void)flames;
-    (void)rate;
+    if (engine::ParticleSystem* system = flameSystem(flames)) system->emissionRate = rate;
 }
 
 // One tick per ten whole points of damage, plus one, so even a hit of 0 burns.

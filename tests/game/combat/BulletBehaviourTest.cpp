@@ -10,6 +10,7 @@
 #include "engine/services/Trace.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/ObjectPool.h"
 
 namespace combat_test {
 namespace {
@@ -171,10 +172,12 @@ TEST_F(BulletBehaviourTest, FinishedBulletGoesBackToThePoolOnlyOnce) {
         run(2);  // past the lightning redirect
         EXPECT_TRUE(inPool(bullet)) << c.tag;
         // A copy returned twice would stand twice in the pool's idle list.
-        std::vector<BulletBehaviour*> taken;
-        for (int i = 0; i < 5; ++i) taken.push_back(&fire(OrbTypes::Bullet, 1));
-        EXPECT_EQ(std::count(taken.begin(), taken.end(), &bullet), 1) << c.tag;
-        for (BulletBehaviour* b : taken) b->DestroyBullet();
+        const auto* idle = game::ObjectPool::Instance()->GetObjectPool(*bulletTemplate);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_EQ(std::count(idle->begin(), idle->end(),
+                             engine::Ref<engine::GameObject>(&bullet.gameObject())),
+                  1)
+            << c.tag;
     }
 }
 

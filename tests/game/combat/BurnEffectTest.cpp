@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CombatFixture.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace combat_test {
 namespace {
@@ -14,6 +15,7 @@ class BurnEffectTest : public CombatFixture {
 protected:
     BurnEffectTest() : burning(target("Burning", {0, 1, 20})) {
         flames = &engine.world().createObject("Flames", &burning.transform());
+        flames->addComponent<engine::ParticleSystem>().emissionRate = 0;
         flames->setActive(false);
         burning.burn.FireParticle = flames;
         // With frames of 0.125 s a tick needs three frames of build-up: one tick every 0.5 s.
@@ -28,6 +30,8 @@ protected:
         }
         return out;
     }
+
+    float flameRate() const { return flames->getComponent<engine::ParticleSystem>()->emissionRate; }
 
     StubTarget& burning;
     engine::GameObject* flames = nullptr;
@@ -91,6 +95,20 @@ TEST_F(BurnEffectTest, TimerLeftAboveTheRateTicksOnTheFirstStepOfTheNextBurn) {
     burning.Hit(0, OrbTypes::Fire);
     run(1);
     EXPECT_EQ(ticks().size(), 4u);
+}
+
+TEST_F(BurnEffectTest, EndFadesTheFlamesButLeavesThemShown) {
+    burning.Hit(0, OrbTypes::Fire);
+    EXPECT_FLOAT_EQ(flameRate(), 25.0f);
+    run(16);
+    run(1, 0.05f);  // the burn ends and its fade is half way
+    ASSERT_FALSE(burning.burn.hasFireEffect);
+    EXPECT_FLOAT_EQ(flameRate(), 6.25f) << "out-quad: three quarters of the way down";
+    run(1, 0.05f);
+    EXPECT_FLOAT_EQ(flameRate(), 0.0f);
+    EXPECT_TRUE(flames->activeSelf());
+    burning.Hit(0, OrbTypes::Fire);
+    EXPECT_FLOAT_EQ(flameRate(), 25.0f);
 }
 
 TEST_F(BurnEffectTest, MissingFlamesAreReportedAndTheBurnGoesOn) {
