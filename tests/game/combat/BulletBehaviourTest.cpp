@@ -11,6 +11,7 @@
 #include "game/core/EX_GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
+#include "game/services/ParticleManager.h"
 
 namespace combat_test {
 namespace {
@@ -81,6 +82,22 @@ TEST_F(BulletBehaviourTest, HitIsTracedWithTargetDamageAndElement) {
     EXPECT_EQ(recorder.target, "Gate");
     EXPECT_FLOAT_EQ(recorder.damage, 5);
     EXPECT_EQ(recorder.element, "Ice");
+}
+
+TEST_F(BulletBehaviourTest, HitPlaysTheEffectOfItsElementJustBehindTheBullet) {
+    game::ParticleManager& particles = *game::ParticleManager::Instance();
+    const engine::Ref<engine::GameObject>* effects[] = {&particles.BulletHit, &particles.FireHit,
+                                                        &particles.IceHit, &particles.LightningHit};
+    for (int element = 0; element < 4; ++element) {
+        const auto type = static_cast<OrbTypes>(element);
+        const auto* idle = game::ObjectPool::Instance()->GetObjectPool(**effects[element]);
+        ASSERT_TRUE(idle && idle->size() == 1) << game::OrbTypeName(type);
+        const engine::Ref<engine::GameObject> effect = idle->front();
+        StubTarget& struck = target("Struck", {0, 1, 3});
+        touch(fire(type, 1, {element * 10.0f, 2, 3}), struck.gameObject());
+        EXPECT_TRUE(effect->activeSelf()) << game::OrbTypeName(type);
+        EXPECT_EQ(effect->transform().position(), engine::Vec3(element * 10.0f, 2, 2));
+    }
 }
 
 TEST_F(BulletBehaviourTest, PlainBulletDamagesOnlyItsFirstTarget) {
