@@ -34,8 +34,8 @@ const engine::Vec3 kHitEffectOffset{0.0f, 0.0f, -1.0f};
 const engine::Vec3 kKnockEffectOffset{0.0f, 0.0f, 1.25f};
 
 float kartSpeed() {
-    const EX_GameManager* game = EX_GameManager::Instance();
-    const PlayerController* player = game ? game->player.get() : nullptr;
+    const EX_GameManager* manager = EX_GameManager::Instance();
+    const PlayerController* player = manager ? manager->player.get() : nullptr;
     if (!player) {
         engine::Log::warning("BulletBehaviour: no player kart to take the bullet speed from");
         return 0.0f;
