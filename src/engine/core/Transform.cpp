@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 
@@ -121,6 +120,17 @@ void Transform::markDirty() {
     for (Transform* c : children_) c->markDirty();
 }
 
+Mat4 Transform::localMatrix() const {
+    // Translation, rotation and scale written straight into the columns: no matrix products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 m(1.0f);
+    m[0] = Vec4(r[0] * localScale_.x, 0.0f);
+    m[1] = Vec4(r[1] * localScale_.y, 0.0f);
+    m[2] = Vec4(r[2] * localScale_.z, 0.0f);
+    m[3] = Vec4(localPosition_, 1.0f);
+    return m;
+}
+
 void Transform::updateWorld() const {
     if (!dirty_) return;
     if (parent_) {
@@ -128,14 +138,12 @@ void Transform::updateWorld() const {
         worldPosition_ = Vec3(pm * Vec4(localPosition_, 1.0f));
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldMatrix_ = pm * glm::translate(Mat4(1.0f), localPosition_) *
-                       glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+        worldMatrix_ = pm * localMatrix();
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
-        worldMatrix_ = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.0f), localScale_);
+        worldMatrix_ = localMatrix();
     }
     dirty_ = false;
 }

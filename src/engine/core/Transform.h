@@ -59,6 +59,7 @@ public:
 private:
     friend class World;
     void markDirty();
+    Mat4 localMatrix() const;
     void updateWorld() const;
     void detachFromParent();
 
