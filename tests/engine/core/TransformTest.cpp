@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+using engine::Vec3;
+
+void expectNear(const Vec3& a, const Vec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    engine::Engine engine{1};
+    engine::World& world = engine.world();
+};
+
+TEST_F(TransformTest, EulerOrderAndHandedness) {
+    auto& o = world.createObject("O");
+    o.transform().setEulerAngles({0, 90, 0});
+    expectNear(o.transform().forward(), {1, 0, 0}, "a positive yaw turns forward to the right");
+    o.transform().setEulerAngles({-30, 0, 0});
+    EXPECT_GT(o.transform().forward().y, 0.4f) << "a negative pitch is nose up";
+    o.transform().setEulerAngles({20, 30, 40});
+    expectNear(o.transform().eulerAngles(), {20, 30, 40}, "Euler angles round-trip");
+}
+
+TEST_F(TransformTest, WorldValuesFollowARotatedScaledParent) {
+    auto& parent = world.createObject("Parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale(Vec3(2));
+    auto& child = world.createObject("Child", &parent.transform());
+    child.transform().setLocalPosition({0, 0, 1});
+    expectNear(child.transform().position(), {12, 0, 0}, "local z of a yawed, doubled parent");
+    expectNear(child.transform().lossyScale(), Vec3(2), "scale multiplies down");
+
+    child.transform().setPosition({10, 5, 0});
+    expectNear(child.transform().localPosition(), {0, 2.5f, 0}, "setting world keeps the parent");
+    parent.transform().setPosition({0, 0, 0});
+    expectNear(child.transform().position(), {0, 5, 0}, "moving the parent carries the child");
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {
+    auto& a = world.createObject("A");
+    a.transform().setPosition({1, 2, 3});
+    a.transform().setEulerAngles({0, 45, 0});
+    a.transform().setLocalScale({2, 2, 2});
+    auto& b = world.createObject("B");
+    b.transform().setPosition({5, 0, 0});
+    b.transform().setEulerAngles({0, 30, 0});
+    const Vec3 position = b.transform().position();
+    const Vec3 forward = b.transform().forward();
+    b.transform().setParent(&a.transform());
+    expectNear(b.transform().position(), position, "position kept");
+    expectNear(b.transform().forward(), forward, "rotation kept");
+    expectNear(b.transform().lossyScale(), Vec3(1), "scale kept");
+    b.transform().setParent(nullptr, false);
+    expectNear(b.transform().position(), b.transform().localPosition(),
+               "without keeping: local becomes world");
+}
+
+TEST_F(TransformTest, ChildrenByIndexAndPathAndNoCycles) {
+    auto& root = world.createObject("Root");
+    auto& first = world.createObject("First", &root.transform());
+    auto& second = world.createObject("Second", &root.transform());
+    auto& leaf = world.createObject("Leaf", &second.transform());
+    EXPECT_EQ(root.transform().childCount(), 2u);
+    EXPECT_EQ(root.transform().child(0), &first.transform());
+    EXPECT_EQ(root.transform().child(1), &second.transform());
+    EXPECT_EQ(root.transform().child(2), nullptr);
+    EXPECT_EQ(root.transform().find("Second/Leaf"), &leaf.transform());
+    EXPECT_EQ(root.transform().find("Second/Nope"), nullptr);
+    EXPECT_EQ(world.find("Root/Second/Leaf"), &leaf);
+    root.transform().setParent(&leaf.transform());
+    EXPECT_EQ(root.transform().parent(), nullptr) << "a node never goes under its own descendant";
+}
+
+TEST_F(TransformTest, InactiveParentMakesChildrenInactiveInTheHierarchy) {
+    auto& root = world.createObject("Root");
+    auto& child = world.createObject("Child", &root.transform());
+    root.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    root.setActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+}
+
+}  // namespace
