@@ -1,6 +1,10 @@
 #include "app/RunSummary.h"
 
 #include "app/TraceWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"

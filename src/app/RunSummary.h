@@ -19,6 +19,7 @@ public:
         float runMoney = 0;
         float creditedMoney = 0;
         float distance = 0;
+        float widestX = 0;  // the largest |x| the kart reached, to show it kept to the road
         float highScore = 0;
         float kartXP = 0;
         int kartIndex = 0;
