@@ -9,7 +9,9 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/PlayerStatManager.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/EX_CameraManager.h"
+#include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
 
@@ -28,6 +30,8 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<CameraFollow>("CameraFollow");
+    types.add<LookAtCamera>("LookAtCamera");
 }
 
 }  // namespace game
