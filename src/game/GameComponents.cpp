@@ -14,6 +14,7 @@
 #include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/StartButton.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void registerGameComponents() {
     types.add<EX_UIManager>("EX_UIManager");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");
+    types.add<StartButton>("StartButton");
 }
 
 }  // namespace game
