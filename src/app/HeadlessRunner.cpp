@@ -1,1 +1,30 @@
-// placeholder
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "app/GameSession.h"
+
+namespace app {
+
+namespace {
+// Without --frames a run that never ends (nobody presses Start) still stops: ten minutes.
+constexpr long kDefaultFrameCap = 36000;
+}  // namespace
+
+int runHeadless(const Options& options) {
+    GameSession session;
+    std::string error;
+    if (!session.start(options, error)) {
+        std::fprintf(stderr, "orbkart: %s\n", error.c_str());
+        return 2;
+    }
+    const long frameCap = options.frames ? *options.frames : kDefaultFrameCap * options.runs;
+    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < options.runs;
+         ++frame) {
+        session.frame(1.0f / 60.0f);
+    }
+    session.finish();
+    return 0;
+}
+
+}  // namespace app

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// An RGBA8 picture kept on the CPU; the renderer uploads it again whenever `version` changes.
+// An RGBA8 picture kept on the CPU, rows bottom-up (row 0 is v = 0); the renderer uploads it again
+// whenever `version` changes.
 struct TextureImage {
     int width = 0;
     int height = 0;

@@ -1,37 +1,34 @@
 #include "engine/store/Settings.h"
 
-#include "engine/services/Log.h"
-
 namespace engine {
 
 Settings::Settings(std::unique_ptr<SettingsBackend> backend) : backend_(std::move(backend)) {
-    if (backend_) values_ = backend_->loadAll();
+    if (!backend_) return;
+    auto loaded = backend_->loadAll();
+    values_.insert(loaded.begin(), loaded.end());
 }
 
 Settings::~Settings() = default;
 
-namespace {
 template <class T>
-const T* findTyped(const std::map<std::string, SettingValue, std::less<>>& values,
-                   std::string_view key) {
-    auto it = values.find(key);
-    if (it == values.end()) return nullptr;
+const T* Settings::find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
     return std::get_if<T>(&it->second);
 }
-}  // namespace
 
 int Settings::getInt(std::string_view key, int defaultValue) const {
-    const int* v = findTyped<int>(values_, key);
+    const int* v = find<int>(key);
     return v ? *v : defaultValue;
 }
 
 float Settings::getFloat(std::string_view key, float defaultValue) const {
-    const float* v = findTyped<float>(values_, key);
+    const float* v = find<float>(key);
     return v ? *v : defaultValue;
 }
 
 std::string Settings::getString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* v = findTyped<std::string>(values_, key);
+    const std::string* v = find<std::string>(key);
     return v ? *v : std::string(defaultValue);
 }
 
@@ -50,23 +47,19 @@ void Settings::setString(std::string_view key, std::string_view value) {
 }
 
 void Settings::store(std::string_view key, SettingValue value) {
-    std::string name(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(name, value).first;
+        it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
-        it->second = value;
+        it->second = std::move(value);
     }
-    if (backend_ && !backend_->write(name, value)) {
-        Log::error("Saved setting '" + name +
-                   "' could not be written; it is kept for this session only");
-    }
-    if (listener_) listener_(name, it->second);
+    if (backend_) backend_->write(it->first, it->second);
+    if (listener_) listener_(it->first, it->second);
 }
 
 void Settings::deleteAll() {
     values_.clear();
-    if (backend_ && !backend_->deleteAll()) Log::error("Saved settings could not be wiped on disk");
+    if (backend_) backend_->deleteAll();
 }
 
 }  // namespace engine

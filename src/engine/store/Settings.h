@@ -1,26 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <unordered_map>
+
+#include "engine/store/SettingsBackend.h"
 
 namespace engine {
-
-using SettingValue = std::variant<int, float, std::string>;
-
-// Where saved settings persist. Every write must be durable when the call returns.
-class SettingsBackend {
-public:
-    virtual ~SettingsBackend() = default;
-    // Every stored key with its value.
-    virtual std::map<std::string, SettingValue, std::less<>> loadAll() = 0;
-    // False when the value could not be persisted (it is kept in memory all the same).
-    virtual bool write(const std::string& key, const SettingValue& value) = 0;
-    virtual bool deleteAll() = 0;
-};
 
 // The saved settings: typed values under case-sensitive keys. Reads come from memory; writes go
 // through to the backend at once.
@@ -46,10 +35,23 @@ public:
     void setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
 private:
+    // Hashes a std::string and a std::string_view alike, so reads look keys up without building
+    // a string. Reads are hot: stats are derived from settings each time they are asked for.
+    // Deliberately not noexcept: libstdc++ then keeps each key's hash in its node instead of
+    // hashing the neighbouring key again on every lookup (about a third faster).
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+
+    template <class T>
+    const T* find(std::string_view key) const;
     void store(std::string_view key, SettingValue value);
 
     std::unique_ptr<SettingsBackend> backend_;
-    std::map<std::string, SettingValue, std::less<>> values_;
+    std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values_;
     WriteListener listener_;
 };
 

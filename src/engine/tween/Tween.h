@@ -11,6 +11,8 @@ namespace engine {
 
 class GameObject;
 class TweenEngine;
+struct TweenState;
+struct TweenRecord;
 
 enum class LoopType : std::uint8_t { Restart, Yoyo };
 // Shortest path, or the full relative turn asked for (e.g. +360 about an axis).
@@ -45,6 +47,9 @@ private:
     friend class TweenEngine;
     Tween(TweenEngine* engine, std::uint32_t index, std::uint32_t generation)
         : engine_(engine), index_(index), generation_(generation) {}
+    // Null once the tween has ended.
+    TweenState* liveState() const;
+    TweenRecord* liveRecord() const;
 
     TweenEngine* engine_ = nullptr;
     std::uint32_t index_ = 0;

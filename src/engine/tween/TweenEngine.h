@@ -3,19 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/InplaceFunction.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenFunctions.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine {
 
 class GameObject;
-
-using FloatSetter = InplaceFunction<void(float), 48>;
-using IntSetter = InplaceFunction<void(int), 48>;
-using FloatGetter = InplaceFunction<float(), 48>;
-using ColorSetter = InplaceFunction<void(const Color&), 48>;
-using ColorGetter = InplaceFunction<Color(), 48>;
 
 // Runs every tween of the game on scaled time, in the tween step of the frame. Tweens live in a
 // recycled pool: starting one after warm-up allocates nothing.
@@ -41,7 +36,9 @@ public:
                       RotateMode mode = RotateMode::Shortest);
     Tween scale(GameObject& target, const Vec3& to, float duration);
     Tween scale(GameObject& target, float uniformTo, float duration);
-    // Oscillates around the start value, fading toward the end; ends exactly where it started.
+    // Oscillates the local position or rotation around its start value, fading toward the end;
+    // ends exactly where it started. Shakes run on linear time (the fade is their easing) and
+    // every loop is a fresh shake.
     Tween shakePosition(GameObject& target, float duration, const Vec3& strength, int vibrato = 10,
                         float randomness = 90.0f, bool fadeOut = true);
     Tween shakeRotation(GameObject& target, float duration, const Vec3& strength, int vibrato = 10,
@@ -59,7 +56,8 @@ public:
                         float duration);
 
     // Kill stops matching tweens without callbacks; complete jumps them to their final value and
-    // runs their completion (endless loops are left running). Both return how many matched.
+    // runs their completion (endless loops are left running; tweens started by those completions
+    // are not completed in turn). Both return how many they ended.
     int kill(const GameObject& target);
     int kill(int id);
     int kill(std::string_view id);
@@ -74,8 +72,53 @@ public:
 
 private:
     friend class Tween;
-    struct Impl;
-    Impl* impl_;
+
+    // Counts the calls under way that may run callbacks; newborn tweens and retired slots wait
+    // until the outermost one is done.
+    class BusyScope {
+    public:
+        explicit BusyScope(TweenEngine& engine) : engine_(engine) { ++engine_.busyDepth_; }
+        ~BusyScope() {
+            if (--engine_.busyDepth_ == 0) engine_.pool_.release();
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        TweenEngine& engine_;
+    };
+
+    Tween create(TweenKind kind, GameObject* target, float duration);
+    Tween transformTween(TweenKind kind, GameObject& target, const Vec3& to, float duration,
+                         std::uint8_t axes = TweenRecord::kAllAxes);
+    Tween shake(TweenKind kind, GameObject& target, float duration, const Vec3& strength,
+                int vibrato, float randomness, bool fadeOut);
+    Tween jumpTween(TweenKind kind, GameObject& target, const Vec3& to, float power, int jumps,
+                    float duration);
+
+    template <class Matches>
+    int killWhere(Matches matches);
+    template <class Matches>
+    int completeWhere(Matches matches);
+    bool hasTargetObject(std::uint32_t index, const GameObject& target) const;
+    bool hasId(std::uint32_t index, int id) const;
+    bool hasId(std::uint32_t index, std::string_view id) const;
+
+    void advance(std::uint32_t index, float seconds);
+    // Reads the start value once the delay is over; false while still waiting or if the tween
+    // died meanwhile.
+    bool begin(std::uint32_t index, float& seconds);
+    void readStartValue(std::uint32_t index);
+    // False if the target has gone (the tween is then killed).
+    bool apply(std::uint32_t index, float progress);
+    void applyToTransform(std::uint32_t index, GameObject& object, float progress);
+    // Ends the tween on its final value and runs its callbacks.
+    void finish(std::uint32_t index);
+    // False for endless tweens (left running) and for tweens whose target has gone.
+    bool completeTween(std::uint32_t index);
+
+    TweenPool pool_;
+    int busyDepth_ = 0;
 };
 
 }  // namespace engine

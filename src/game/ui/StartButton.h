@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Makes the button on its object start the run.
+// On the interface's start control: a press starts the run.
 class StartButton : public engine::Behaviour {
 public:
     void Awake() override;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// The built-in driver of --autoplay: presses Start shortly after each scene load, weaves the kart
+// from side to side with a held touch, and after the result presses Next (after a win) or Replay.
+class AutoPlayer final : public engine::InputSource {
+public:
+    void poll(engine::Input& input, std::uint64_t frame) override;
+
+private:
+    static void press(std::string_view control);
+
+    std::uint64_t sceneLoads_ = 0;
+    std::uint64_t sceneFrame_ = 0;
+    std::uint64_t resultFrame_ = 0;
+    bool started_ = false;
+    bool advanced_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "app/RunSummary.h"
+
+#include "app/TraceWriter.h"
+#include "engine/core/Engine.h"
+#include "game/core/EX_GameManager.h"
+#include "game/core/EX_LevelManager.h"
+#include "game/economy/EX_CurrencyManager.h"
+#include "game/player/PlayerController.h"
+
+namespace app {
+
+namespace {
+
+// Looks without the side effect of Instance(), which would make a missing manager.
+template <class T>
+T* find() {
+    return engine::Engine::current().world().findObjectOfType<T>();
+}
+
+const char* outcomeOf(game::EX_GameManager::STATE state) {
+    switch (state) {
+        case game::EX_GameManager::STATE::Win:
+            return "win";
+        case game::EX_GameManager::STATE::Lose:
+            return "lose";
+        default:
+            return "none";
+    }
+}
+
+}  // namespace
+
+void RunSummary::event(std::string_view name, std::initializer_list<engine::TraceField> fields) {
+    if (name == "shot") ++current_.shots;
+    if (trace_) trace_->event(name, fields);
+}
+
+void RunSummary::beginRun() {
+    engine::Engine& e = engine::Engine::current();
+    current_ = Run{};
+    running_ = true;
+    resultSeen_ = false;
+    runStartFrame_ = e.time().frameCount();
+    moneyAtStart_ = e.settings().getFloat("Currency", 0.0f);
+    if (const auto* levels = find<game::EX_LevelManager>())
+        current_.level = levels->BuiltLevelName();
+}
+
+void RunSummary::afterFrame() {
+    engine::Engine& e = engine::Engine::current();
+    if (e.sceneLoads() != sceneLoads_) {
+        if (running_) endRun();
+        sceneLoads_ = e.sceneLoads();
+        beginRun();
+    }
+    observeScene();
+}
+
+void RunSummary::observeScene() {
+    engine::Engine& e = engine::Engine::current();
+    current_.frames = e.time().frameCount() - runStartFrame_;
+    current_.highScore = e.settings().getFloat("HighScoreZ", 0.0f);
+    const auto* manager = find<game::EX_GameManager>();
+    if (!manager) return;
+    current_.outcome = outcomeOf(manager->state);
+    if (const auto* currency = find<game::EX_CurrencyManager>())
+        current_.runMoney = currency->InGameMoney;
+    current_.creditedMoney = e.settings().getFloat("Currency", 0.0f) - moneyAtStart_;
+    if (const game::PlayerController* kart = manager->player.get())
+        current_.distance = kart->transform().position().z;
+}
+
+void RunSummary::endRun() {
+    if (!running_) return;
+    running_ = false;
+    ++completedRuns_;
+    last_ = current_;
+    const Run& r = last_;
+    const std::initializer_list<engine::TraceField> fields{{"run", completedRuns_},
+                                                           {"level", std::string_view(r.level)},
+                                                           {"outcome", std::string_view(r.outcome)},
+                                                           {"run_money", r.runMoney},
+                                                           {"credited_money", r.creditedMoney},
+                                                           {"distance", r.distance},
+                                                           {"high_score", r.highScore},
+                                                           {"kart_xp", r.kartXP},
+                                                           {"kart_index", r.kartIndex},
+                                                           {"shots", r.shots},
+                                                           {"frames", r.frames},
+                                                           {"seed", seed_}};
+    if (trace_) trace_->event("summary", fields);
+    if (!trace_ || !trace_->toStandardOutput()) {
+        TraceWriter console;
+        console.open("-");
+        console.event("summary", fields);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "app/WindowRunner.h"
+
+#include <cstdio>
+
+#include "app/GameSession.h"
+#include "engine/platform/sdl/SdlInputSource.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/ui/UiPainter.h"
+
+namespace app {
+
+int runWindowed(const Options& options) {
+    engine::SdlWindow window;
+    if (!window.open("Orbkart", 540, 960)) {
+        std::fprintf(stderr, "orbkart: cannot open a window (see the log above)\n");
+        return 2;
+    }
+    GameSession session;
+    std::string error;
+    if (!session.start(options, error)) {
+        std::fprintf(stderr, "orbkart: %s\n", error.c_str());
+        return 2;
+    }
+    engine::GlRenderer renderer;
+    engine::SdlInputSource input(window);
+    session.engine().setInputSource(&input);
+    engine::UiPainter painter;
+    long frame = 0;
+    int status = 0;
+    while (!window.quitRequested()) {
+        session.frame(window.frameSeconds());
+        renderer.render(session.engine().world(), window.drawableSize(), &painter.paint());
+        ++frame;
+        if (options.frames && frame >= *options.frames) {
+            if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
+                status = 2;
+            break;
+        }
+        window.present();
+    }
+    session.finish();
+    return status;
+}
+
+}  // namespace app

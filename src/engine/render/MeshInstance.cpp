@@ -1,0 +1,18 @@
+#include "engine/render/MeshInstance.h"
+
+namespace engine {
+
+MeshInstance MeshInstance::make(const Mat4& model, const Color& color) {
+    // The cofactor matrix is the inverse transpose up to a positive or negative factor, and needs
+    // no division, so flattened (zero-scale) parts do not poison the shading with infinities.
+    const Vec3 x(model[0]), y(model[1]), z(model[2]);
+    const float side = mirrors(model) ? -1.0f : 1.0f;
+    const glm::mat3 cofactor(glm::cross(y, z), glm::cross(z, x), glm::cross(x, y));
+    return {model, cofactor * side, color};
+}
+
+bool MeshInstance::mirrors(const Mat4& model) {
+    return glm::determinant(glm::mat3(model)) < 0.0f;
+}
+
+}  // namespace engine

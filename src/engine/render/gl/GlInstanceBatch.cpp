@@ -1,0 +1,87 @@
+#include "engine/render/gl/GlInstanceBatch.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+
+// Attribute locations shared with the mesh shader.
+constexpr GLuint kPosition = 0;
+constexpr GLuint kNormal = 1;
+constexpr GLuint kModel = 2;         // four columns
+constexpr GLuint kNormalMatrix = 6;  // three columns
+constexpr GLuint kColor = 9;
+
+constexpr std::size_t kInitialCapacity = 64;
+
+const void* byteOffset(std::size_t offset) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
+}
+
+void instanceAttribute(GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          byteOffset(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+GlInstanceBatch::GlInstanceBatch(const GlMesh& mesh, bool mirrored)
+    : vertexCount_(mesh.vertexCount()), mirrored_(mirrored) {
+    instances_.reserve(kInitialCapacity);
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &instanceBuffer_);
+    bindAttributes(mesh.buffer());
+}
+
+GlInstanceBatch::~GlInstanceBatch() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void GlInstanceBatch::bindAttributes(unsigned meshBuffer) {
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshBuffer);
+    const GLsizei vertexStride = 2 * sizeof(Vec3);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, vertexStride, byteOffset(0));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, vertexStride, byteOffset(sizeof(Vec3)));
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 4; ++column) {
+        instanceAttribute(kModel + column, 4,
+                          offsetof(MeshInstance, model) + column * sizeof(Vec4));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        instanceAttribute(kNormalMatrix + column, 3,
+                          offsetof(MeshInstance, normalMatrix) + column * sizeof(Vec3));
+    }
+    instanceAttribute(kColor, 4, offsetof(MeshInstance, color));
+    glBindVertexArray(0);
+}
+
+void GlInstanceBatch::draw() {
+    if (instances_.empty()) return;
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (instances_.size() > bufferCapacity_) {
+        bufferCapacity_ = std::max({instances_.size(), bufferCapacity_ * 2, kInitialCapacity});
+    }
+    // Orphaning the store each frame lets the driver keep drawing last frame's copies meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_ * sizeof(MeshInstance)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                    instances_.data());
+    glFrontFace(mirrored_ ? GL_CCW : GL_CW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_, static_cast<GLsizei>(instances_.size()));
+}
+
+}  // namespace engine

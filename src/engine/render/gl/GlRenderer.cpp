@@ -1,0 +1,162 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshInstance.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kExpectedRenderers = 1024;
+
+constexpr const char* kMeshVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+}
+)";
+
+// Lit from above, a little to the right and from behind the usual camera, so that the top, sides
+// and front of a box facing the camera all read as different shades.
+constexpr const char* kMeshFragmentShader = R"(
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+const vec3 kTowardLight = normalize(vec3(0.3, 0.9, -0.4));
+const float kAmbient = 0.45;
+const float kDiffuse = 0.55;
+void main() {
+    float light = kAmbient + kDiffuse * max(dot(normalize(vNormal), kTowardLight), 0.0);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
+}
+)";
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    hasContext_ = epoxy_gl_version() > 0;
+    if (!hasContext_) {
+        Log::error("GlRenderer needs a current GL context; nothing will be drawn");
+        return;
+    }
+    Log::info(std::string("Rendering with ") +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    meshProgram_ = std::make_unique<GlProgram>("mesh", kMeshVertexShader, kMeshFragmentShader);
+    viewProjectionUniform_ = meshProgram_->uniform("uViewProjection");
+    for (std::size_t p = 0; p < kPrimitiveCount; ++p) {
+        meshes_[p] = std::make_unique<GlMesh>(PrimitiveMesh::build(static_cast<Primitive>(p)));
+        for (bool mirrored : {false, true}) {
+            batches_[2 * p + mirrored] = std::make_unique<GlInstanceBatch>(*meshes_[p], mirrored);
+        }
+    }
+    screenQuads_ = std::make_unique<GlScreenQuads>();
+    renderers_.reserve(kExpectedRenderers);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::ready() const {
+    return hasContext_ && meshProgram_->valid() && screenQuads_->ready();
+}
+
+void GlRenderer::render(const World& world, Vec2 drawableSize, const DrawList* drawList) {
+    if (!hasContext_) return;
+    frameWidth_ = static_cast<int>(drawableSize.x);
+    frameHeight_ = static_cast<int>(drawableSize.y);
+    if (frameWidth_ <= 0 || frameHeight_ <= 0) return;  // minimised
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    drawScene(world, drawableSize);
+    if (drawList) screenQuads_->draw(*drawList, drawableSize);
+}
+
+void GlRenderer::drawScene(const World& world, Vec2 size) {
+    const Camera* camera = Camera::main();
+    const Color background = camera ? camera->background : Color(0, 0, 0, 1);
+    glClearColor(background.x, background.y, background.z, background.w);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) {
+        if (!warnedNoCamera_) Log::warning("No camera in the scene: only the interface is drawn");
+        warnedNoCamera_ = true;
+        return;
+    }
+    if (!meshProgram_->valid()) return;
+
+    collectInstances(world);
+    const Mat4 viewProjection = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix();
+    meshProgram_->use();
+    glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &viewProjection[0][0]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    for (auto& batch : batches_) batch->draw();
+    glBindVertexArray(0);
+}
+
+void GlRenderer::collectInstances(const World& world) {
+    for (auto& batch : batches_) batch->clear();
+    renderers_.clear();
+    world.findObjectsOfType(renderers_);
+    for (const MeshRenderer* renderer : renderers_) {
+        if (!renderer->enabled) continue;
+        const Mat4& model = renderer->transform().localToWorld();
+        batchFor(renderer->primitive, MeshInstance::mirrors(model))
+            .add(MeshInstance::make(model, renderer->color));
+    }
+}
+
+GlInstanceBatch& GlRenderer::batchFor(Primitive primitive, bool mirrored) {
+    return *batches_[2 * static_cast<std::size_t>(primitive) + mirrored];
+}
+
+bool GlRenderer::saveScreenshot(const std::string& path) {
+    if (!hasContext_ || frameWidth_ <= 0 || frameHeight_ <= 0) {
+        Log::error("Cannot save screenshot '" + path + "': no frame has been rendered");
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(frameWidth_);
+    const auto height = static_cast<std::size_t>(frameHeight_);
+    readback_.resize(width * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+
+    // GL's first row is the bottom one; the file's is the top. The frame is opaque, so drop alpha.
+    image_.resize(width * height * 3);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* from = &readback_[(height - 1 - y) * width * 4];
+        std::uint8_t* to = &image_[y * width * 3];
+        for (std::size_t x = 0; x < width; ++x) {
+            to[3 * x] = from[4 * x];
+            to[3 * x + 1] = from[4 * x + 1];
+            to[3 * x + 2] = from[4 * x + 2];
+        }
+    }
+    if (!stbi_write_png(path.c_str(), frameWidth_, frameHeight_, 3, image_.data(),
+                        frameWidth_ * 3)) {
+        Log::error("Cannot write screenshot '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

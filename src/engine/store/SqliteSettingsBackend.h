@@ -1,0 +1,70 @@
+#pragma once
+
+#include <bitset>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "engine/store/SettingsBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Saved settings in an SQLite file, one row per key with its type and value. A file that is not
+// such a store is moved aside and a fresh store takes its place; a store that cannot be written
+// leaves the game running on the values in memory.
+class SqliteSettingsBackend final : public SettingsBackend {
+public:
+    explicit SqliteSettingsBackend(std::filesystem::path path);
+    ~SqliteSettingsBackend() override;
+    SqliteSettingsBackend(const SqliteSettingsBackend&) = delete;
+    SqliteSettingsBackend& operator=(const SqliteSettingsBackend&) = delete;
+
+    // $XDG_DATA_HOME/orbkart/settings.db, else $HOME/.local/share/orbkart/settings.db.
+    static std::filesystem::path defaultPath();
+
+    std::map<std::string, SettingValue, std::less<>> loadAll() override;
+    void write(const std::string& key, const SettingValue& value) override;
+    void deleteAll() override;
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    // What an opened file holds: our table, nothing yet, something else, a store that can only be
+    // read as a snapshot (its directory is read-only), or nothing SQLite can read now.
+    enum class Contents { Store, Empty, NotAStore, ReadOnlyDirectory, Unreadable };
+
+    void open();
+    void close();
+    bool createDirectory();
+    bool connect(const std::string& name, int flags);
+    Contents inspect();
+    // What a file that SQLite failed to read is taken for.
+    Contents contentsOfUnreadable() const;
+    bool moveAside();
+    // Sets the store up for use, making its table when it is fresh.
+    bool prepareStore(bool fresh);
+    bool exec(const char* sql);
+    Statement prepare(const char* sql);
+    void run(sqlite3_stmt* statement);
+    void reportFailure(std::string_view problem);
+
+    std::filesystem::path path_;
+    // Declared before the statements so that they are finalized before it closes.
+    std::unique_ptr<sqlite3, CloseDatabase> db_;
+    Statement selectAll_;
+    Statement upsert_;
+    Statement wipe_;
+    // Primary SQLite result codes already logged: a failing store logs each kind of failure once.
+    std::bitset<256> reportedFailures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/ShakePath.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenFunctions.h"
+
+namespace engine {
+
+// The part of a tween that steps seldom touch: what it belongs to, its callbacks and what only
+// some kinds need.
+struct TweenRecord {
+    enum class IdKind : std::uint8_t { None, Int, String };
+    // Which axes a position tween writes (moveX touches only x, so it can run beside moveY).
+    static constexpr std::uint8_t kAllAxes = 0b111;
+
+    Ref<GameObject> target;
+    std::uint32_t generation = 1;  // bumped on retirement, so old handles go inert
+    IdKind idKind = IdKind::None;
+    int intId = 0;
+    std::string stringId;
+    bool relative = false;
+    RotateMode rotateMode = RotateMode::Shortest;
+    std::uint8_t axes = kAllAxes;
+
+    TweenCallback onUpdate;
+    TweenCallback onComplete;
+    FloatGetter getFloat;
+    IntSetter setInt;
+    ColorGetter getColor;
+    ColorSetter setColor;
+    int intFrom = 0;
+    int intTo = 0;
+    float jumpPower = 0.0f;
+    int jumps = 1;
+    ShakePath shake;
+
+    // Drops the callbacks and captures; keeps the generation and the id's capacity.
+    void clear() {
+        const std::uint32_t keptGeneration = generation;
+        std::string keptId = std::move(stringId);
+        keptId.clear();
+        *this = TweenRecord{};
+        generation = keptGeneration;
+        stringId = std::move(keptId);
+    }
+};
+
+}  // namespace engine

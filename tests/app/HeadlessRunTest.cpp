@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessRun {
+    int status = -1;
+    std::vector<nlohmann::json> events;  // stdout lines that are JSON
+    std::string output;                  // everything on stdout
+    std::string errors;                  // stderr
+    std::vector<nlohmann::json> named(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events) {
+            if (e.value("ev", "") == ev) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orbkart-run-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string file(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    // Runs the game binary with a private save file unless the arguments name one.
+    ProcessRun run(const std::string& args) {
+        const std::string errPath = (dir_ / "stderr.txt").string();
+        std::string command = std::string(ORBKART_BINARY) + " " + args;
+        if (args.find("--save") == std::string::npos)
+            command += " --save " + (dir_ / "settings.db").string();
+        command += " 2>" + errPath;
+        ProcessRun r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+        const int raw = ::pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::size_t start = 0;
+        while (start < r.output.size()) {
+            const std::size_t end = r.output.find('\n', start);
+            const std::string line = r.output.substr(start, end - start);
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded()) r.events.push_back(j);
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        std::ifstream err(errPath);
+        r.errors.assign(std::istreambuf_iterator<char>(err), {});
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HeadlessRunTest, StartPressedAtFrame30SwitchesToPlayAndSummarises) {
+    const std::string input = file("start.jsonl", "{\"frame\": 30, \"press\": \"Start\"}\n");
+    const ProcessRun r = run("--headless --frames 240 --seed 3 --input " + input + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto states = r.named("state");
+    ASSERT_FALSE(states.empty()) << r.output;
+    EXPECT_EQ(states.front()["to"], "Play");
+    EXPECT_EQ(states.front()["frame"], 30);
+    const auto summaries = r.named("summary");
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0]["seed"], 3);
+    EXPECT_EQ(summaries[0]["frames"], 240);
+    EXPECT_EQ(summaries[0]["level"], "1");
+    EXPECT_GT(summaries[0]["distance"].get<double>(), 1.0) << "the kart drove";
+}
+
+TEST_F(HeadlessRunTest, StoredLevelListPicksTheNamedLevel) {
+    const ProcessRun r =
+        run("--headless --frames 5 --set string:levels=2,5 --set int:level=1 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto scenes = r.named("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["level"], "5");
+}
+
+TEST_F(HeadlessRunTest, LevelPastTheListDrawsOneAndReportsItsNumber) {
+    const ProcessRun r = run("--headless --frames 5 --set int:level=7 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto scenes = r.named("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    const std::string level = scenes[0]["level"];
+    EXPECT_TRUE(level >= "1" && level <= "5" && level.size() == 1) << level;
+    const auto reports = r.named("analytics");
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0]["report"], "started");
+    EXPECT_EQ(reports[0]["level"], 8);
+}
+
+TEST_F(HeadlessRunTest, SavedSettingsOutliveTheProcess) {
+    const std::string save = (dir_ / "keep.db").string();
+    ASSERT_EQ(run("--headless --frames 2 --save " + save + " --set float:Currency=250").status, 0);
+    const ProcessRun second = run("--headless --frames 2 --save " + save + " --trace -");
+    ASSERT_EQ(second.status, 0) << second.errors;
+    bool sawMoney = false;
+    for (const auto& e : second.named("save")) {
+        if (e["key"] == "Currency") sawMoney = e["value"] == 250;
+    }
+    EXPECT_TRUE(sawMoney) << "the counter re-saves the stored money at start:\n" << second.output;
+}
+
+TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
+    const std::string bad = file("bad.jsonl", "{\"frame\": 3, \"press\": \"Start\"}\nnot json\n");
+    const std::vector<std::string> cases = {
+        "--headless --no-such-flag",
+        "--headless --input " + (dir_ / "missing.jsonl").string(),
+        "--headless --input " + bad,
+        "--headless --set int:level=abc",
+        "--headless --set colour:level=1",
+        "--headless --frames 0",
+        "--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(),
+    };
+    for (const std::string& args : cases) {
+        const ProcessRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << args << "\n"
+                                                                         << r.errors;
+        EXPECT_EQ(r.errors.rfind("orbkart: ", 0), 0u) << r.errors;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/XvfbDisplay.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+using Rgb = std::array<int, 3>;
+
+constexpr int kWidth = 180;
+constexpr int kHeight = 320;
+const Color kBackground{0.1f, 0.2f, 0.3f, 1.0f};
+const Rgb kBackgroundRgb{26, 51, 77};
+
+// A decoded screenshot, addressed like the screen: pixels from the bottom-left corner.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels, 3);
+        if (data) pixels_.assign(data, data + width_ * height_ * 3);
+        stbi_image_free(data);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(Vec2 point) const {
+        const int x = static_cast<int>(point.x);
+        const int row = height_ - 1 - static_cast<int>(point.y);
+        const unsigned char* p = &pixels_[static_cast<std::size_t>((row * width_ + x) * 3)];
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<unsigned char> pixels_;
+};
+
+::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (std::abs(actual[c] - expected[c]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
+                   << "), expected (" << expected[0] << ", " << expected[1] << ", " << expected[2]
+                   << ") within " << tolerance;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Lit surfaces come out darker or lighter than their colour, but keep its hue: the channels
+// that are zero in `pure` stay dark and the others stay bright.
+::testing::AssertionResult hasHue(const Rgb& actual, const Rgb& pure) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        const bool bright = pure[c] > 0;
+        if (bright ? actual[c] < 80 : actual[c] > 20) {
+            return ::testing::AssertionFailure()
+                   << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
+                   << "), expected the hue of (" << pure[0] << ", " << pure[1] << ", " << pure[2]
+                   << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display = std::make_unique<engine::testing::XvfbDisplay>();
+        window = std::make_unique<engine::SdlWindow>();
+        if (display->available()) window->open("Orbkart test", kWidth, kHeight);
+    }
+    static void TearDownTestSuite() {
+        window.reset();
+        display.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(display->available()) << display->error();
+        ASSERT_TRUE(window->isOpen());
+        renderer = std::make_unique<engine::GlRenderer>();
+        ASSERT_TRUE(renderer->ready());
+        camera = &world().createObject("Camera").addComponent<engine::Camera>();
+        camera->gameObject().setTag("MainCamera");
+        camera->background = kBackground;
+    }
+    void TearDown() override { std::remove(screenshotPath.c_str()); }
+
+    engine::World& world() { return engine.world(); }
+    engine::MeshRenderer& addShape(engine::Primitive primitive, Color color, Vec3 position,
+                                   Vec3 scale = Vec3(1.0f), Vec3 euler = Vec3(0.0f)) {
+        engine::GameObject& object = world().createObject("Shape");
+        object.transform().setLocalPosition(position);
+        object.transform().setLocalScale(scale);
+        object.transform().setLocalEulerAngles(euler);
+        auto& shape = object.addComponent<engine::MeshRenderer>();
+        shape.primitive = primitive;
+        shape.color = color;
+        return shape;
+    }
+    Vec2 screenSize() const { return window->drawableSize(); }
+    Vec2 onScreen(Vec3 worldPoint) const {
+        return Vec2(camera->worldToScreenPoint(worldPoint, screenSize()));
+    }
+    Picture renderAndCapture(const engine::DrawList* drawList) {
+        renderer->render(world(), screenSize(), drawList);
+        EXPECT_TRUE(renderer->saveScreenshot(screenshotPath));
+        window->present();
+        return Picture(screenshotPath);
+    }
+
+    static inline std::unique_ptr<engine::testing::XvfbDisplay> display;
+    static inline std::unique_ptr<engine::SdlWindow> window;
+    engine::Engine engine{1};
+    std::unique_ptr<engine::GlRenderer> renderer;
+    engine::Camera* camera = nullptr;
+    const std::string screenshotPath = ::testing::TempDir() + "orbkart_window_test.png";
+};
+
+TEST_F(WindowTest, OpensAPortraitWindowWithTheAskedSize) {
+    EXPECT_EQ(window->drawableSize(), Vec2(kWidth, kHeight));
+    EXPECT_FALSE(window->quitRequested());
+}
+
+TEST_F(WindowTest, ScreenshotShowsShapesThroughTheCameraWithTheInterfaceOnTop) {
+    using engine::Primitive;
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1}, magenta{1, 0, 1, 1};
+    // The near box is listed before the wall behind it, so only depth testing keeps it in front.
+    addShape(Primitive::Box, red, {0, 0, 4});
+    addShape(Primitive::Box, blue, {0, 0, 7}, {3, 2, 0.2f});
+    // A mirrored copy must be lit and culled exactly like the plain one beside it.
+    addShape(Primitive::Box, magenta, {-0.9f, 2.2f, 6}, Vec3(0.8f));
+    addShape(Primitive::Box, magenta, {0.9f, 2.2f, 6}, {-0.8f, 0.8f, 0.8f});
+    // Planes are one-sided: only the ones facing the camera show, mirrored or not.
+    const Vec3 faceCamera{-90, 0, 0}, faceAway{90, 0, 0}, mirror{-0.8f, 0.8f, 0.8f};
+    auto& facing = addShape(Primitive::Plane, green, {-1.5f, -1.8f, 6}, Vec3(0.8f), faceCamera);
+    addShape(Primitive::Plane, green, {-0.5f, -1.8f, 6}, mirror, faceCamera);
+    addShape(Primitive::Plane, green, {0.5f, -1.8f, 6}, Vec3(0.8f), faceAway);
+    addShape(Primitive::Plane, green, {1.5f, -1.8f, 6}, mirror, faceAway);
+    ASSERT_LT(facing.transform().up().z, -0.99f);
+
+    // The interface keeps to the strip below the shapes.
+    engine::TextureImage stripes{1, 2, {0, 255, 255, 255, /* top row */ 255, 255, 0, 255}, 1};
+    engine::DrawList overlay;
+    overlay.textures.push_back(&stripes);
+    overlay.quads.push_back({{10, 5}, {50, 45}, {0, 0}, {1, 1}, Color(1), 0});
+    overlay.quads.push_back({{80, 5}, {120, 45}, {0, 0}, {1, 1}, green, -1});
+    overlay.quads.push_back({{100, 5}, {140, 45}, {0, 0}, {1, 1}, {1, 0, 0, 0.5f}, -1});
+
+    const Picture shot = renderAndCapture(&overlay);
+    ASSERT_EQ(shot.width(), kWidth);
+    ASSERT_EQ(shot.height(), kHeight);
+
+    EXPECT_TRUE(hasHue(shot.at(onScreen({0, 0, 3.5f})), {255, 0, 0})) << "box at the centre";
+    EXPECT_TRUE(hasHue(shot.at(onScreen({1.2f, 0, 6.9f})), {0, 0, 255})) << "wall beside the box";
+    const Rgb plainBox = shot.at(onScreen({-0.9f, 2.2f, 5.6f}));
+    EXPECT_TRUE(hasHue(plainBox, {255, 0, 255}));
+    EXPECT_TRUE(near(shot.at(onScreen({0.9f, 2.2f, 5.6f})), plainBox, 2)) << "mirrored box";
+    EXPECT_TRUE(hasHue(shot.at(onScreen({-1.5f, -1.8f, 6})), {0, 255, 0})) << "facing plane";
+    EXPECT_TRUE(hasHue(shot.at(onScreen({-0.5f, -1.8f, 6})), {0, 255, 0})) << "mirrored facing";
+    EXPECT_TRUE(near(shot.at(onScreen({0.5f, -1.8f, 6})), kBackgroundRgb, 2)) << "plane away";
+    EXPECT_TRUE(near(shot.at(onScreen({1.5f, -1.8f, 6})), kBackgroundRgb, 2)) << "mirrored away";
+    EXPECT_TRUE(near(shot.at({2, kHeight - 2}), kBackgroundRgb, 2)) << "top-left corner";
+    EXPECT_TRUE(near(shot.at({kWidth - 2, kHeight - 2}), kBackgroundRgb, 2)) << "top-right";
+
+    EXPECT_TRUE(near(shot.at({30, 35}), {255, 255, 0}, 10)) << "texture's top row on top";
+    EXPECT_TRUE(near(shot.at({30, 15}), {0, 255, 255}, 10)) << "texture's bottom row below";
+    EXPECT_TRUE(near(shot.at({90, 25}), {0, 255, 0}, 2)) << "opaque quad";
+    EXPECT_TRUE(near(shot.at({110, 25}), {128, 128, 0}, 3)) << "later quad blended on top";
+    EXPECT_TRUE(near(shot.at({130, 25}), {140, 26, 38}, 3)) << "quad blended over the scene";
+}
+
+TEST_F(WindowTest, BadInterfaceTexturesAreLoggedAndDrawnInPlainColour) {
+    engine::LogRecorder log;
+    engine::TextureImage truncated{4, 4, {255, 0, 0, 255}, 1};
+    engine::DrawList overlay;
+    overlay.textures = {&truncated, nullptr};
+    overlay.quads.push_back({{10, 10}, {50, 50}, {0, 0}, {1, 1}, {0, 0, 1, 1}, 0});
+    overlay.quads.push_back({{60, 10}, {100, 50}, {0, 0}, {1, 1}, {0, 1, 0, 1}, 1});
+    overlay.quads.push_back({{110, 10}, {150, 50}, {0, 0}, {1, 1}, {1, 1, 0, 1}, 7});
+
+    const Picture shot = renderAndCapture(&overlay);
+    EXPECT_TRUE(near(shot.at({30, 30}), {0, 0, 255}, 2));
+    EXPECT_TRUE(near(shot.at({80, 30}), {0, 255, 0}, 2));
+    EXPECT_TRUE(near(shot.at({130, 30}), {255, 255, 0}, 2));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "4x4 has 4 bytes"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "missing texture image"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "texture 7 of 2"));
+}
+
+TEST_F(WindowTest, ScreenshotFailuresAreLoggedAndReported) {
+    engine::LogRecorder log;
+    EXPECT_FALSE(renderer->saveScreenshot(screenshotPath));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no frame has been rendered"));
+
+    renderer->render(world(), screenSize(), nullptr);
+    EXPECT_FALSE(renderer->saveScreenshot("/no/such/folder/shot.png"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/no/such/folder/shot.png"));
+    window->present();
+}
+
+TEST_F(WindowTest, ShaderErrorsAreLoggedWithTheProgramName) {
+    engine::LogRecorder log;
+    const engine::GlProgram broken("broken", "void main() { gl_Position = nonsense; }",
+                                   "out vec4 c; void main() { c = vec4(1.0); }");
+    EXPECT_FALSE(broken.valid());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "'broken': the vertex shader failed"));
+}
+
+}  // namespace
