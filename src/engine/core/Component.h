@@ -34,6 +34,8 @@ protected:
     virtual void onDetach() {}
     // When its object or an ancestor was re-parented.
     virtual void onHierarchyChanged() {}
+    // When its object became active or inactive in the hierarchy.
+    virtual void onActiveChanged(bool /*activeInHierarchy*/) {}
 
 private:
     friend class GameObject;

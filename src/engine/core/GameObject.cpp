@@ -48,6 +48,7 @@ void GameObject::refreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->onActiveChanged(now);
         auto* b = dynamic_cast<Behaviour*>(components_[i].get());
         if (!b || b->isDestroyed()) continue;
         if (now) {

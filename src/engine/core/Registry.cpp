@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Registry& Registry::instance() {
-    static Registry registry;
-    return registry;
-}
-
 void Registry::add(EngineObject& object, std::uint32_t& slot, std::uint32_t& generation) {
     if (free_.empty()) {
         slots_.push_back({});

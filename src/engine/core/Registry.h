@@ -10,7 +10,8 @@ class EngineObject;
 // Slot map behind every handle: resolving a handle is one array read and a generation compare.
 class Registry {
 public:
-    static Registry& instance();
+    // Inline: every handle read goes through it.
+    static Registry& instance() { return instance_; }
 
     void add(EngineObject& object, std::uint32_t& slot, std::uint32_t& generation);
     // Bumps the generation so that existing handles read as absent; the slot stays reserved.
@@ -33,6 +34,9 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
+    static Registry instance_;
 };
+
+inline Registry Registry::instance_;
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/EngineComponents.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ui/UiComponents.h"
@@ -12,6 +13,7 @@ void registerEngineComponents() {
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
     registerUiComponents();
+    registerPhysicsComponents();
 }
 
 }  // namespace engine

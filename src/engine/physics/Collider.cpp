@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -15,11 +17,11 @@ Collider::~Collider() = default;
 void Collider::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (attached()) Engine::current().physics().colliderChanged(*this);
+    if (physicsIndex_ >= 0) Engine::current().physics().colliderSwitched(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().getComponentInParent<Rigidbody>();
+    return body_.get();
 }
 
 void Collider::reflect(FieldVisitor& v) {
@@ -28,33 +30,65 @@ void Collider::reflect(FieldVisitor& v) {
 }
 
 void Collider::onAttach() {
-    gameObject().watchMovement(1);
-    Engine::current().physics().add(*this);
+    // Templates never take part in contacts; their copies register themselves.
+    if (!gameObject().isAsset()) {
+        gameObject().watchMovement(1);
+        Engine::current().physics().add(*this);
+    }
+    findBody();
 }
 
 void Collider::onDetach() {
+    if (physicsIndex_ < 0) return;
     gameObject().watchMovement(-1);
     Engine::current().physics().remove(*this);
 }
 
 void Collider::onHierarchyChanged() {
-    Engine::current().physics().colliderChanged(*this);
+    findBody();
 }
 
-Bounds BoxCollider::worldBounds() const {
-    return {};
+void Collider::onActiveChanged(bool activeInHierarchy) {
+    // A volume that goes inactive ends its contacts, so it enters afresh once active again.
+    if (!activeInHierarchy && physicsIndex_ >= 0)
+        Engine::current().physics().colliderSwitched(*this);
 }
+
+void Collider::findBody() {
+    body_ = Ref<Rigidbody>(gameObject().getComponentInParent<Rigidbody>());
+    if (physicsIndex_ >= 0) Engine::current().physics().colliderRebound(*this);
+}
+
+WorldShape BoxCollider::worldShape() const {
+    const Transform& t = transform();
+    return WorldShape::box(t.transformPoint(center), t.rotation(),
+                           glm::abs(size * t.lossyScale()) * 0.5f);
+}
+
 void BoxCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
     v.field("size", size);
 }
 
-Bounds SphereCollider::worldBounds() const {
-    return {};
+const char* BoxCollider::shapeProblem() const {
+    if (size.x < 0 || size.y < 0 || size.z < 0) return "has a negative size; its magnitude is used";
+    return nullptr;
 }
+
+WorldShape SphereCollider::worldShape() const {
+    const Transform& t = transform();
+    const Vec3 scale = glm::abs(t.lossyScale());
+    const float largest = std::max(scale.x, std::max(scale.y, scale.z));
+    return WorldShape::sphere(t.transformPoint(center), std::abs(radius) * largest);
+}
+
 void SphereCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
     v.field("radius", radius);
+}
+
+const char* SphereCollider::shapeProblem() const {
+    return radius < 0 ? "has a negative radius; its magnitude is used" : nullptr;
 }
 
 }  // namespace engine

@@ -1,25 +1,24 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/WorldShape.h"
 
 namespace engine {
 
 class Rigidbody;
 
-struct Bounds {
-    Vec3 min{0.0f};
-    Vec3 max{0.0f};
-    bool overlaps(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
-    }
-};
-
-// A contact volume (always a trigger): it reports overlaps and never pushes anything.
+// A contact volume (always a trigger): it reports overlaps and never pushes anything. Its centre
+// and size are in its object's local units. The broadphase picks up changes to them when the
+// object next moves.
 class Collider : public Component {
 public:
     Collider() = default;
+    // A copy takes the fields, not the original's body or its place in the physics world.
     Collider(const Collider& other);
     ~Collider() override;
 
@@ -30,32 +29,49 @@ public:
 
     Vec3 center{0.0f};
 
-    virtual Bounds worldBounds() const = 0;
+    virtual WorldShape worldShape() const = 0;
+    Bounds worldBounds() const { return worldShape().bounds(); }
     void reflect(FieldVisitor& v) override;
 
 protected:
     void onAttach() override;
     void onDetach() override;
     void onHierarchyChanged() override;
+    void onActiveChanged(bool activeInHierarchy) override;
 
 private:
     friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    // What is wrong with the authored shape, or nullptr.
+    virtual const char* shapeProblem() const = 0;
+    void findBody();
+
     bool enabled_ = true;
     std::int32_t physicsIndex_ = -1;
+    Ref<Rigidbody> body_;
 };
 
+// A box of `size` around `center`, turned and scaled with its object.
 class BoxCollider final : public Collider {
 public:
     Vec3 size{1.0f};
-    Bounds worldBounds() const override;
+    WorldShape worldShape() const override;
     void reflect(FieldVisitor& v) override;
+
+private:
+    const char* shapeProblem() const override;
 };
 
+// A sphere around `center`, its radius scaled by the largest axis of its object's scale.
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
-    Bounds worldBounds() const override;
+    WorldShape worldShape() const override;
     void reflect(FieldVisitor& v) override;
+
+private:
+    const char* shapeProblem() const override;
 };
 
 }  // namespace engine

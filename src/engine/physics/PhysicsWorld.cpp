@@ -1,20 +1,270 @@
 #include "engine/physics/PhysicsWorld.h"
 
-// Placeholder until the contact system lands.
+#include <algorithm>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
-struct PhysicsWorld::Impl {};
+namespace {
 
-PhysicsWorld::PhysicsWorld(World&) : impl_(new Impl) {}
-PhysicsWorld::~PhysicsWorld() {
-    delete impl_;
+// About a kart's width: a bullet or a cone touches one to four cells and shares each with few
+// others.
+constexpr float kCellSize = 2.0f;
+// Bigger volumes (road-long strips, level bounds) would fill the grid with copies of themselves;
+// they are kept in a short list instead.
+constexpr double kMaxCellsPerVolume = 64;
+
+bool reports(const Collider* collider) {
+    return collider && collider->enabled() && collider->gameObject().activeInHierarchy();
 }
-void PhysicsWorld::step(float) {}
-void PhysicsWorld::add(Collider&) {}
-void PhysicsWorld::remove(Collider&) {}
-void PhysicsWorld::bodyChanged(Rigidbody&) {}
-void PhysicsWorld::colliderChanged(Collider&) {}
-void PhysicsWorld::objectMoved(GameObject&) {}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World&) : grid_(kCellSize) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float dt) {
+    moveBodies(dt);
+    placeMovedVolumes();
+    contacts_.beginStep();
+    for (const std::int32_t index : bodyVolumes_) findStaticsTouching(index);
+    findBodiesTouching();
+    contacts_.finishStep([this](std::int32_t a, std::int32_t b) {
+        entering_.push_back({volumes_[a].collider, volumes_[b].collider});
+    });
+    deliverEnters();
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    std::int32_t index;
+    if (freeVolumes_.empty()) {
+        index = static_cast<std::int32_t>(volumes_.size());
+        volumes_.emplace_back();
+    } else {
+        index = freeVolumes_.back();
+        freeVolumes_.pop_back();
+    }
+    volumes_[index].collider = Ref<Collider>(&collider);
+    volumes_[index].live = true;
+    collider.physicsIndex_ = index;
+    if (collider.slot() >= volumeBySlot_.size()) volumeBySlot_.resize(collider.slot() + 1, -1);
+    volumeBySlot_[collider.slot()] = index;
+    // Placed at the next step: a loader may still be filling in its fields.
+    queue(index);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    const std::int32_t index = collider.physicsIndex_;
+    if (index < 0) return;
+    unplace(index);
+    contacts_.forget(index);
+    volumes_[index] = Volume{};
+    freeVolumes_.push_back(index);
+    volumeBySlot_[collider.slot()] = -1;
+    collider.physicsIndex_ = -1;
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    bodies_.emplace_back(&body);
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+    std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.slot() == body.slot(); });
+}
+
+void PhysicsWorld::colliderSwitched(Collider& collider) {
+    contacts_.forget(collider.physicsIndex_);
+}
+
+void PhysicsWorld::colliderRebound(Collider& collider) {
+    queue(collider.physicsIndex_);
+}
+
+void PhysicsWorld::objectMoved(GameObject& object) {
+    for (const auto& component : object.components()) {
+        const std::uint32_t slot = component->slot();
+        if (slot < volumeBySlot_.size() && volumeBySlot_[slot] >= 0) queue(volumeBySlot_[slot]);
+    }
+}
+
+void PhysicsWorld::queue(std::int32_t index) {
+    Volume& volume = volumes_[index];
+    if (volume.queued) return;
+    volume.queued = true;
+    moved_.push_back(index);
+}
+
+void PhysicsWorld::moveBodies(float dt) {
+    for (const Ref<Rigidbody>& handle : bodies_) {
+        const Rigidbody* body = handle.get();
+        if (!body || body->isKinematic || body->velocity == Vec3(0.0f)) continue;
+        if (!body->gameObject().activeInHierarchy()) continue;
+        Transform& t = body->transform();
+        t.setPosition(t.position() + body->velocity * dt);
+    }
+}
+
+void PhysicsWorld::placeMovedVolumes() {
+    for (const std::int32_t index : moved_) {
+        Volume& volume = volumes_[index];
+        volume.queued = false;
+        if (!volume.live) continue;
+        // A volume being destroyed keeps its place until it is removed.
+        if (const Collider* collider = volume.collider.get()) place(index, *collider);
+    }
+    moved_.clear();
+}
+
+void PhysicsWorld::place(std::int32_t index, const Collider& collider) {
+    const WorldShape shape = collider.worldShape();
+    const Bounds bounds = shape.bounds();
+    if (!bounds.isFinite()) {
+        warnOnce(index, collider, "is at no finite place; it takes part in no contacts");
+        unplace(index);
+        return;
+    }
+    if (const char* problem = collider.shapeProblem()) warnOnce(index, collider, problem);
+    Placement target = Placement::Body;
+    if (collider.body_ == Ref<Rigidbody>()) {
+        target =
+            grid_.cellsTouched(bounds) <= kMaxCellsPerVolume ? Placement::Grid : Placement::Large;
+    }
+    Volume& volume = volumes_[index];
+    const bool samePlace =
+        volume.placement == target && (target != Placement::Grid || volume.bounds == bounds);
+    volume.shape = shape;
+    if (samePlace) {
+        volume.bounds = bounds;
+        return;
+    }
+    unplace(index);
+    volume.bounds = bounds;
+    insert(index, target);
+}
+
+void PhysicsWorld::insert(std::int32_t index, Placement placement) {
+    Volume& volume = volumes_[index];
+    volume.placement = placement;
+    switch (placement) {
+        case Placement::Grid:
+            grid_.insert(index, volume.bounds);
+            ++staticCount_;
+            break;
+        case Placement::Large:
+            largeStatics_.push_back(index);
+            ++staticCount_;
+            break;
+        case Placement::Body:
+            bodyVolumes_.push_back(index);
+            break;
+        case Placement::None:
+            break;
+    }
+}
+
+void PhysicsWorld::unplace(std::int32_t index) {
+    Volume& volume = volumes_[index];
+    switch (volume.placement) {
+        case Placement::Grid:
+            grid_.remove(index, volume.bounds);
+            --staticCount_;
+            break;
+        case Placement::Large:
+            std::erase(largeStatics_, index);
+            --staticCount_;
+            break;
+        case Placement::Body:
+            std::erase(bodyVolumes_, index);
+            break;
+        case Placement::None:
+            break;
+    }
+    volume.placement = Placement::None;
+}
+
+void PhysicsWorld::warnOnce(std::int32_t index, const Collider& collider, const char* problem) {
+    Volume& volume = volumes_[index];
+    if (volume.warned) return;
+    volume.warned = true;
+    Log::warning("Contact volume on '" + collider.gameObject().name() + "' " + problem);
+}
+
+void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
+    const Volume& self = volumes_[bodyVolume];
+    if (!reports(self.collider.get())) return;
+    const WorldShape& shape = self.shape;
+    const Bounds& bounds = self.bounds;
+    auto touch = [&](std::int32_t index) {
+        const Volume& other = volumes_[index];
+        if (shape.overlaps(other.shape) && reports(other.collider.get()))
+            contacts_.add(bodyVolume, index);
+    };
+    auto touchIfNear = [&](std::int32_t index) {
+        if (bounds.overlaps(volumes_[index].bounds)) touch(index);
+    };
+    const double cells = grid_.cellsTouched(bounds);
+    if (cells <= kMaxCellsPerVolume || cells <= static_cast<double>(staticCount_)) {
+        grid_.forEachOverlapping(bounds, touch);
+        for (const std::int32_t index : largeStatics_) touchIfNear(index);
+        return;
+    }
+    // A body volume spanning more cells than there are volumes: looking at each is cheaper.
+    for (std::size_t i = 0; i < volumes_.size(); ++i) {
+        const Placement p = volumes_[i].placement;
+        if (p == Placement::Grid || p == Placement::Large)
+            touchIfNear(static_cast<std::int32_t>(i));
+    }
+}
+
+void PhysicsWorld::findBodiesTouching() {
+    sweep_.clear();
+    for (const std::int32_t index : bodyVolumes_) {
+        if (reports(volumes_[index].collider.get())) sweep_.push_back(index);
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [this](std::int32_t a, std::int32_t b) {
+        return volumes_[a].bounds.min.z < volumes_[b].bounds.min.z;
+    });
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const Volume& a = volumes_[sweep_[i]];
+        for (std::size_t j = i + 1; j < sweep_.size(); ++j) {
+            const Volume& b = volumes_[sweep_[j]];
+            if (b.bounds.min.z > a.bounds.max.z) break;
+            if (!a.bounds.overlaps(b.bounds)) continue;
+            if (a.collider->body_ == b.collider->body_) continue;
+            if (a.shape.overlaps(b.shape)) contacts_.add(sweep_[i], sweep_[j]);
+        }
+    }
+}
+
+void PhysicsWorld::deliverEnters() {
+    // Handlers may move, switch off or destroy anything (even load a scene), so every delivery
+    // re-checks both sides.
+    for (std::size_t i = 0; i < entering_.size(); ++i) {
+        const Entering pair = entering_[i];
+        deliver(pair.a, pair.b);
+        deliver(pair.b, pair.a);
+    }
+    entering_.clear();
+}
+
+void PhysicsWorld::deliver(const Ref<Collider>& receiver, const Ref<Collider>& other) {
+    for (std::size_t i = 0;; ++i) {
+        const Collider* self = receiver.get();
+        Collider* them = other.get();
+        if (!reports(self) || !reports(them)) return;
+        const auto& components = self->gameObject().components();
+        if (i >= components.size()) return;
+        auto* handler = dynamic_cast<Behaviour*>(components[i].get());
+        if (handler && !handler->isDestroyed() && handler->awoken() &&
+            handler->isActiveAndEnabled()) {
+            handler->OnTriggerEnter(*them);
+        }
+    }
+}
 
 }  // namespace engine

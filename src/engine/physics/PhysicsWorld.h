@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/physics/ContactSet.h"
+#include "engine/physics/SpatialHashGrid.h"
+#include "engine/physics/WorldShape.h"
 
 namespace engine {
 
@@ -10,23 +15,76 @@ class Collider;
 class Rigidbody;
 
 // Moves bodies and reports contact-enter events between volumes, once per new overlap.
+//
+// Volumes that belong to no body sit in a spatial hash grid, refreshed only for volumes reported
+// moved; very large ones are kept in a short list instead. Each body volume queries the grid and
+// that list, and body volumes are swept against each other along the road (z). A step thus costs
+// about the number of body volumes times the volumes near each, not the number of all pairs.
 class PhysicsWorld final : public MoveListener {
 public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // One fixed step: move non-kinematic bodies by velocity × dt, test overlaps, deliver enters.
     void step(float dt);
 
+    // Volumes and bodies register themselves while attached.
     void add(Collider& collider);
     void remove(Collider& collider);
-    void bodyChanged(Rigidbody& body);
-    void colliderChanged(Collider& collider);
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+    // The volume's enable switch flipped: its touches end at once, so switching it back on enters
+    // again even if no step ran in between.
+    void colliderSwitched(Collider& collider);
+    // The body the volume belongs to may have changed.
+    void colliderRebound(Collider& collider);
     void objectMoved(GameObject& object) override;
 
 private:
-    struct Impl;
-    Impl* impl_;
+    enum class Placement : std::uint8_t { None, Grid, Large, Body };
+    struct Volume {
+        Ref<Collider> collider;
+        // Where it was when last placed: broadphase and exact test agree on one shape.
+        WorldShape shape;
+        Bounds bounds;
+        Placement placement = Placement::None;
+        bool live = false;
+        bool queued = false;  // waits in moved_
+        bool warned = false;  // its bad shape was reported
+    };
+    struct Entering {
+        Ref<Collider> a;
+        Ref<Collider> b;
+    };
+
+    void queue(std::int32_t index);
+    void moveBodies(float dt);
+    void placeMovedVolumes();
+    void place(std::int32_t index, const Collider& collider);
+    void insert(std::int32_t index, Placement placement);
+    void unplace(std::int32_t index);
+    void warnOnce(std::int32_t index, const Collider& collider, const char* problem);
+    void findStaticsTouching(std::int32_t bodyVolume);
+    void findBodiesTouching();
+    void deliverEnters();
+    static void deliver(const Ref<Collider>& receiver, const Ref<Collider>& other);
+
+    std::vector<Volume> volumes_;
+    std::vector<std::int32_t> freeVolumes_;
+    // Volume index by the registry slot of its component: finds the volumes of a moved object
+    // without a cast per component.
+    std::vector<std::int32_t> volumeBySlot_;
+    std::vector<std::int32_t> moved_;
+    std::vector<std::int32_t> bodyVolumes_;
+    std::vector<std::int32_t> largeStatics_;
+    std::vector<std::int32_t> sweep_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Entering> entering_;
+    SpatialHashGrid grid_;
+    ContactSet contacts_;
+    std::size_t staticCount_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // Makes its object (and the volumes under it) a body: it moves by its velocity in every physics
 // step unless kinematic. There is no gravity and no collision response.
 class Rigidbody : public Component {
@@ -17,6 +19,10 @@ public:
 protected:
     void onAttach() override;
     void onDetach() override;
+
+private:
+    // Volumes cache the body they belong to; this one may have become (or stopped being) it.
+    static void rebindVolumesBelow(const GameObject& object);
 };
 
 }  // namespace engine

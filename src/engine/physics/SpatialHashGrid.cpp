@@ -1,0 +1,116 @@
+#include "engine/physics/SpatialHashGrid.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Far beyond any level, yet every cell coordinate and span still fits an int.
+constexpr float kCellLimit = float(1 << 28);
+constexpr std::size_t kInitialBuckets = 1024;
+}  // namespace
+
+SpatialHashGrid::SpatialHashGrid(float cellSize)
+    : inverseCellSize_(1.0f / cellSize), buckets_(kInitialBuckets) {}
+
+glm::ivec2 SpatialHashGrid::cellOf(const Vec3& point) const {
+    // floor() is a library call on baseline x86-64; clamping first keeps the conversion defined.
+    auto floorToCell = [this](float v) {
+        const float scaled = std::clamp(v * inverseCellSize_, -kCellLimit, kCellLimit);
+        const int truncated = static_cast<int>(scaled);
+        return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
+    };
+    return {floorToCell(point.x), floorToCell(point.z)};
+}
+
+SpatialHashGrid::CellRange SpatialHashGrid::cellsOf(const Bounds& bounds) const {
+    return {cellOf(bounds.min), cellOf(bounds.max)};
+}
+
+double SpatialHashGrid::cellsTouched(const Bounds& bounds) const {
+    const CellRange range = cellsOf(bounds);
+    const glm::dvec2 span = glm::dvec2(range.max - range.min) + 1.0;
+    return span.x * span.y;
+}
+
+void SpatialHashGrid::insert(std::int32_t item, const Bounds& bounds) {
+    const CellRange range = cellsOf(bounds);
+    for (int z = range.min.y; z <= range.max.y; ++z) {
+        for (int x = range.min.x; x <= range.max.x; ++x) {
+            const std::int32_t bucket = findOrAddBucket({x, z});
+            const std::int32_t node = newNode(item, bounds, buckets_[bucket].head);
+            buckets_[bucket].head = node;
+        }
+    }
+}
+
+void SpatialHashGrid::remove(std::int32_t item, const Bounds& bounds) {
+    const CellRange range = cellsOf(bounds);
+    for (int z = range.min.y; z <= range.max.y; ++z) {
+        for (int x = range.min.x; x <= range.max.x; ++x) {
+            const std::int32_t bucket = findBucket({x, z});
+            if (bucket < 0) continue;
+            std::int32_t* link = &buckets_[bucket].head;
+            while (*link >= 0 && nodes_[*link].item != item) link = &nodes_[*link].next;
+            if (*link < 0) continue;
+            const std::int32_t node = *link;
+            *link = nodes_[node].next;
+            nodes_[node].next = freeNodes_;
+            freeNodes_ = node;
+        }
+    }
+}
+
+std::size_t SpatialHashGrid::slotOf(const glm::ivec2& cell) const {
+    // Unsigned arithmetic: wrapping is the point and must not be undefined.
+    std::uint64_t h = static_cast<std::uint32_t>(cell.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint32_t>(cell.y) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) & (buckets_.size() - 1);
+}
+
+std::int32_t SpatialHashGrid::findBucket(const glm::ivec2& cell) const {
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t slot = slotOf(cell);; slot = (slot + 1) & mask) {
+        const Bucket& b = buckets_[slot];
+        if (!b.used) return -1;
+        if (b.cell == cell) return static_cast<std::int32_t>(slot);
+    }
+}
+
+std::int32_t SpatialHashGrid::findOrAddBucket(const glm::ivec2& cell) {
+    if (const std::int32_t found = findBucket(cell); found >= 0) return found;
+    // Emptied cells keep their bucket, so the table only grows with the area ever occupied.
+    if ((usedBuckets_ + 1) * 2 > buckets_.size()) growTable();
+    const std::size_t mask = buckets_.size() - 1;
+    std::size_t slot = slotOf(cell);
+    while (buckets_[slot].used) slot = (slot + 1) & mask;
+    buckets_[slot] = {cell, -1, true};
+    ++usedBuckets_;
+    return static_cast<std::int32_t>(slot);
+}
+
+void SpatialHashGrid::growTable() {
+    std::vector<Bucket> old(buckets_.size() * 2);
+    old.swap(buckets_);
+    const std::size_t mask = buckets_.size() - 1;
+    for (const Bucket& b : old) {
+        if (!b.used) continue;
+        std::size_t slot = slotOf(b.cell);
+        while (buckets_[slot].used) slot = (slot + 1) & mask;
+        buckets_[slot] = b;
+    }
+}
+
+std::int32_t SpatialHashGrid::newNode(std::int32_t item, const Bounds& bounds, std::int32_t next) {
+    if (freeNodes_ < 0) {
+        nodes_.push_back({bounds, item, next});
+        return static_cast<std::int32_t>(nodes_.size() - 1);
+    }
+    const std::int32_t node = freeNodes_;
+    freeNodes_ = nodes_[node].next;
+    nodes_[node] = {bounds, item, next};
+    return node;
+}
+
+}  // namespace engine

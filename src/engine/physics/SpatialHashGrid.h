@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+// Uniform grid of square columns over the ground plane (x, z), unbounded, stored as a hash table of
+// the occupied cells. The road is flat, so heights are left to the bounds test. An item (a small
+// integer id) is listed, with its bounds, in every cell its bounds touch. Cells and list entries
+// are recycled, so moving items around a region already visited allocates nothing.
+class SpatialHashGrid {
+public:
+    explicit SpatialHashGrid(float cellSize);
+
+    // How many cells the bounds touch; a double, since far-flung bounds overflow any integer.
+    double cellsTouched(const Bounds& bounds) const;
+
+    void insert(std::int32_t item, const Bounds& bounds);
+    // `bounds` must be the ones the item was inserted with.
+    void remove(std::int32_t item, const Bounds& bounds);
+
+    // Calls visit(item) once for every item whose bounds overlap `query`. `visit` must not change
+    // the grid.
+    template <class Visit>
+    void forEachOverlapping(const Bounds& query, Visit&& visit) const {
+        const CellRange range = cellsOf(query);
+        for (int z = range.min.y; z <= range.max.y; ++z) {
+            for (int x = range.min.x; x <= range.max.x; ++x) {
+                const glm::ivec2 cell(x, z);
+                const std::int32_t bucket = findBucket(cell);
+                if (bucket < 0) continue;
+                for (std::int32_t n = buckets_[bucket].head; n >= 0; n = nodes_[n].next) {
+                    const Node& node = nodes_[n];
+                    if (node.bounds.overlaps(query) && firstSharedCell(query, node.bounds) == cell)
+                        visit(node.item);
+                }
+            }
+        }
+    }
+
+private:
+    // Cell coordinates: x along world x, y along world z.
+    struct CellRange {
+        glm::ivec2 min{0};
+        glm::ivec2 max{0};
+    };
+    struct Bucket {
+        glm::ivec2 cell{0};
+        std::int32_t head = -1;
+        bool used = false;
+    };
+    struct Node {
+        Bounds bounds;
+        std::int32_t item = -1;
+        std::int32_t next = -1;
+    };
+
+    glm::ivec2 cellOf(const Vec3& point) const;
+    CellRange cellsOf(const Bounds& bounds) const;
+    // Two overlapping items both list the cell holding the low corner of their overlap; only
+    // there is the pair reported, so that it comes once however many cells they share.
+    glm::ivec2 firstSharedCell(const Bounds& a, const Bounds& b) const {
+        return cellOf(glm::max(a.min, b.min));
+    }
+    std::size_t slotOf(const glm::ivec2& cell) const;
+    std::int32_t findBucket(const glm::ivec2& cell) const;
+    std::int32_t findOrAddBucket(const glm::ivec2& cell);
+    void growTable();
+    std::int32_t newNode(std::int32_t item, const Bounds& bounds, std::int32_t next);
+
+    float inverseCellSize_;
+    std::vector<Bucket> buckets_;
+    std::size_t usedBuckets_ = 0;
+    std::vector<Node> nodes_;
+    std::int32_t freeNodes_ = -1;
+};
+
+}  // namespace engine
