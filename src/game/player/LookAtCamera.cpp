@@ -18,11 +18,19 @@ engine::Quat lookRotation(const engine::Vec3& direction) {
 
 }  // namespace
 
+engine::Camera* LookAtCamera::mainCamera() {
+    const engine::Camera* kept = camera.get();
+    const bool stillMain =
+        kept && kept->isActiveAndEnabled() && kept->gameObject().compareTag("MainCamera");
+    if (!stillMain) camera = engine::Camera::main();
+    return camera.get();
+}
+
 void LookAtCamera::LateUpdate() {
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
+    const engine::Camera* viewer = mainCamera();
+    if (!viewer) return;
     engine::Transform& self = transform();
-    const engine::Vec3 toCamera = camera->transform().position() - self.position();
+    const engine::Vec3 toCamera = viewer->transform().position() - self.position();
     // Standing on the camera there is no direction to face; keep the last one.
     if (glm::length(toCamera) <= 1e-5f) return;
     self.setRotation(lookRotation(toCamera));

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
@@ -9,6 +14,12 @@ namespace game {
 class LookAtCamera : public engine::Behaviour {
 public:
     void LateUpdate() override;
+
+private:
+    // Finding the main camera walks the whole scene, too dear for every frame of every sign.
+    engine::Camera* mainCamera();
+
+    engine::Ref<engine::Camera> camera;
 };
 
 }  // namespace game

@@ -228,4 +228,20 @@ TEST_F(CameraRigTest, LookAtCameraPointsForwardAtTheMainCamera) {
     }
 }
 
+TEST_F(CameraRigTest, LookAtCameraTurnsToANewMainCamera) {
+    cameraPlace().setPosition({0, 0, -10});
+    GameObject& sign = engine.world().createObject("Sign");
+    auto& look = sign.addComponent<game::LookAtCamera>();
+    look.LateUpdate();
+    expectNear(sign.transform().forward(), {0, 0, -1});
+
+    engine.world().destroy(*camera);
+    GameObject& replacement = engine.world().createObject("Replacement");
+    replacement.setTag("MainCamera");
+    replacement.addComponent<engine::Camera>();
+    replacement.transform().setPosition({10, 0, 0});
+    look.LateUpdate();
+    expectNear(sign.transform().forward(), {1, 0, 0});
+}
+
 }  // namespace
