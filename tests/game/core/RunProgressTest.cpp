@@ -49,6 +49,7 @@ protected:
         kart->XPReqList = kXPReqList;
         for (int i = 0; i < 15; ++i) {
             GameObject& model = world.createObject("Model", &kart->transform());
+            model.setActive(i == 0);  // as authored: the kart shows its first model
             game::PlayerController::Karts record;
             record.KartParent = &model;
             kart->KartList.push_back(record);
