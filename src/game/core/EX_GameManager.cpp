@@ -139,6 +139,10 @@ void EX_GameManager::SetProgressBar() {
         engine::Log::error("EX_GameManager has no player kart; the kart XP bar cannot be drawn");
         return;
     }
+    if (kart->XPReqList.empty()) {
+        engine::Log::warning("The kart has no XPReqList; the kart XP bar cannot be drawn");
+        return;
+    }
     if (Kart_Slider) Kart_Slider->fillAmount = kart->FindFillAmount();
     const int k = kart->CurrentKartIndex();
     showKartPicture(Kart_CurrentImage, k);
