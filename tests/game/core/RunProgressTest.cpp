@@ -145,9 +145,13 @@ TEST_F(RunProgressTest, LastModelShowsItselfTwiceAndHidesTheThresholds) {
     EXPECT_FLOAT_EQ(game->Kart_Slider->fillAmount, 1.0f);
 }
 
-TEST_F(RunProgressTest, ProgressBarWithoutKartIsReported) {
-    game->player = nullptr;
+TEST_F(RunProgressTest, ProgressBarWithoutKartOrRequirementsIsReported) {
     game->Kart_NextReq->text = "untouched";
+    kart->XPReqList.clear();
+    game->SetProgressBar();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "no XPReqList"));
+
+    game->player = nullptr;
     game->SetProgressBar();
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no player kart"));
     EXPECT_EQ(game->Kart_NextReq->text, "untouched");
