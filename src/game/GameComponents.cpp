@@ -13,6 +13,9 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
+#include "game/services/EX_ParticleManager.h"
+#include "game/services/ObjectPool.h"
+#include "game/services/ParticleManager.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/StartButton.h"
 
@@ -34,6 +37,9 @@ void registerGameComponents() {
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");
     types.add<StartButton>("StartButton");
+    types.add<ObjectPool>("ObjectPool");
+    types.add<ParticleManager>("ParticleManager");
+    types.add<EX_ParticleManager>("EX_ParticleManager");
 }
 
 }  // namespace game

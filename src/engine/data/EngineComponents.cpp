@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/UiComponents.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
+    types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();
     registerPhysicsComponents();
 }

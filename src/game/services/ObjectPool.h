@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -19,8 +22,13 @@ public:
         int poolSize = 10;
         void reflect(engine::FieldVisitor& v);
     };
+    using IdleList = std::vector<engine::Ref<engine::GameObject>>;
 
     std::vector<PooledObject> objectsToPool;
+    // Parked copies per template (keyed by the template's identity), front first.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, IdleList> pooledObjects;
+    // The "Object Pool" object under which idle copies are parked.
+    engine::Ref<engine::GameObject> poolParent;
 
     // Prewarm: runs in the creation step at scene load.
     void Awake() override;
@@ -29,11 +37,22 @@ public:
     engine::GameObject* GetPooledObject(engine::GameObject& prefab, engine::Transform& parent);
     engine::GameObject* GetPooledObject(engine::GameObject& prefab, const engine::Vec3& position,
                                         const engine::Quat& rotation, engine::Transform* parent);
+    IdleList* GetObjectPool(const engine::GameObject& prefab);
     void ReturnToPool(engine::GameObject& copy, float delay);
     void ReturnPooledObject(engine::GameObject& copy);
+    engine::Tween ReturnToPoolAfterDelay(engine::GameObject& copy, float delay);
     engine::GameObject* FindPrefabFromObject(const engine::GameObject& copy) const;
+    void ResetTransform(engine::GameObject& copy);
 
     void reflect(engine::FieldVisitor& v) override;
+
+private:
+    static std::pair<std::uint32_t, std::uint32_t> keyOf(const engine::GameObject& prefab);
+    void prewarm(const PooledObject& entry);
+    engine::GameObject* takeIdle(IdleList& idle);
+    engine::GameObject& makeCopy(engine::GameObject& prefab);
+    bool isListed(const engine::GameObject& prefab) const;
+    engine::Transform* poolRoot() const;
 };
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -24,11 +27,22 @@ public:
     engine::Ref<engine::GameObject> IceHit;
     engine::Ref<engine::GameObject> LightningHit;
 
-    void InsParticle(const engine::Ref<engine::GameObject>& particle, const engine::Vec3& pos, float destroyTime);
-    void InsParticle(const engine::Ref<engine::GameObject>& particle, engine::Transform& parent, const engine::Vec3& pos,
+    // Plays a pooled copy of `particle` at world position `pos`, unparented, and parks it again
+    // after `destroyTime` seconds of game time.
+    void InsParticle(const engine::Ref<engine::GameObject>& particle, const engine::Vec3& pos,
                      float destroyTime);
+    // The same, attached to `parent` at local position `pos`.
+    void InsParticle(const engine::Ref<engine::GameObject>& particle, engine::Transform& parent,
+                     const engine::Vec3& pos, float destroyTime);
 
     void reflect(engine::FieldVisitor& v) override;
+
+private:
+    static bool hasTemplate(const engine::Ref<engine::GameObject>& particle);
+    void playAndReturn(engine::GameObject& copy, float destroyTime);
+
+    // Kept between spawns, so that steady play allocates nothing.
+    std::vector<engine::ParticleSystem*> systems_;
 };
 
 }  // namespace game

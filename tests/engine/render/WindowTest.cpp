@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/XvfbDisplay.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -188,6 +189,29 @@ TEST_F(WindowTest, ScreenshotShowsShapesThroughTheCameraWithTheInterfaceOnTop) {
     EXPECT_TRUE(near(shot.at({90, 25}), {0, 255, 0}, 2)) << "opaque quad";
     EXPECT_TRUE(near(shot.at({110, 25}), {128, 128, 0}, 3)) << "later quad blended on top";
     EXPECT_TRUE(near(shot.at({130, 25}), {140, 26, 38}, 3)) << "quad blended over the scene";
+}
+
+TEST_F(WindowTest, ParticlesAreDrawnAsLitShapesBlendedOverTheScene) {
+    addShape(engine::Primitive::Box, {0, 0, 1, 1}, {0, 0, 7}, {3, 2, 0.2f});
+    auto still = [this](Vec3 at, Color color) {
+        engine::GameObject& effect = world().createObject("Effect");
+        effect.transform().setPosition(at);
+        auto& system = effect.addComponent<engine::ParticleSystem>();
+        system.burst = 1;
+        system.speed = 0;
+        system.startSize = system.endSize = 0.6f;
+        system.startColor = system.endColor = color;
+        system.play();
+    };
+    still({-0.6f, 0, 5}, {1, 0, 0, 1});
+    still({0.6f, 0, 5}, {1, 0, 0, 0.5f});
+
+    const Picture shot = renderAndCapture(nullptr);
+    EXPECT_TRUE(hasHue(shot.at(onScreen({-0.6f, 0, 4.7f})), {255, 0, 0})) << "opaque particle";
+    const Rgb blended = shot.at(onScreen({0.6f, 0, 4.7f}));
+    EXPECT_GT(blended[0], 40) << "half-clear particle";
+    EXPECT_GT(blended[2], 40) << "wall seen through it";
+    EXPECT_LT(blended[1], 20);
 }
 
 TEST_F(WindowTest, BadInterfaceTexturesAreLoggedAndDrawnInPlainColour) {

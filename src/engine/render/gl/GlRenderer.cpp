@@ -67,6 +67,7 @@ GlRenderer::GlRenderer() {
             batches_[2 * p + mirrored] = std::make_unique<GlInstanceBatch>(*meshes_[p], mirrored);
         }
     }
+    particles_ = std::make_unique<GlParticles>(meshes_);
     screenQuads_ = std::make_unique<GlScreenQuads>();
     renderers_.reserve(kExpectedRenderers);
 }
@@ -110,6 +111,7 @@ void GlRenderer::drawScene(const World& world, Vec2 size) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     for (auto& batch : batches_) batch->draw();
+    particles_->draw(world);
     glBindVertexArray(0);
 }
 

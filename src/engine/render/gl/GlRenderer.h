@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlInstanceBatch.h"
 #include "engine/render/gl/GlMesh.h"
+#include "engine/render/gl/GlParticles.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlScreenQuads.h"
 
@@ -48,6 +49,7 @@ private:
     std::array<std::unique_ptr<GlMesh>, kPrimitiveCount> meshes_;
     // Index 2 * primitive + mirrored.
     std::array<std::unique_ptr<GlInstanceBatch>, 2 * kPrimitiveCount> batches_;
+    std::unique_ptr<GlParticles> particles_;
     std::unique_ptr<GlScreenQuads> screenQuads_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<std::uint8_t> readback_;

@@ -1,0 +1,169 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+// Each particle leaves at between this share of `speed` and all of it, so a burst fills its
+// volume instead of growing as a hollow shell.
+constexpr float kSlowestSpeedShare = 0.6f;
+}  // namespace
+
+void ParticleSystem::play() {
+    ensureStorage();
+    if (lifetime <= 0.0f) {
+        Log::warning("ParticleSystem on '" + gameObject().name() +
+                     "' has a lifetime of 0 or less: its particles vanish at once");
+    }
+    head_ = 0;
+    count_ = 0;
+    elapsed_ = 0.0f;
+    pendingEmission_ = 0.0f;
+    emitting_ = true;
+    playing_ = true;
+    emit(burst);
+}
+
+void ParticleSystem::stop() {
+    emitting_ = false;
+    playing_ = false;
+}
+
+ParticleSystem::Particle ParticleSystem::particle(std::size_t index) const {
+    const Slot& slot = slotAt(index);
+    const float t = lifetime > 0.0f ? clamp01(slot.age / lifetime) : 1.0f;
+    return {slot.position, lerp(startSize, endSize, t), glm::mix(startColor, endColor, t)};
+}
+
+void ParticleSystem::onAttach() {
+    ensureStorage();
+}
+
+void ParticleSystem::Awake() {
+    ensureStorage();
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::OnDisable() {
+    head_ = 0;
+    count_ = 0;
+    emitting_ = false;
+    playing_ = false;
+}
+
+void ParticleSystem::Update() {
+    simulate(Engine::current().time().deltaTime());
+}
+
+void ParticleSystem::ensureStorage() {
+    const std::size_t wanted = maxParticles > 0 ? static_cast<std::size_t>(maxParticles) : 1;
+    if (ring_.size() == wanted) return;
+    if (maxParticles < 1) {
+        Log::warning("ParticleSystem maxParticles is " + std::to_string(maxParticles) +
+                     "; keeping room for one particle");
+    }
+    ring_.assign(wanted, Slot{});
+    head_ = 0;
+    count_ = 0;
+}
+
+void ParticleSystem::simulate(float seconds) {
+    if (seconds <= 0.0f) return;
+    advanceParticles(seconds);
+    removeExpired();
+    if (emitting_) emitOverTime(seconds);
+    if (!emitting_ && count_ == 0) playing_ = false;
+}
+
+void ParticleSystem::advanceParticles(float seconds) {
+    std::size_t index = head_;
+    for (std::size_t i = 0; i < count_; ++i) {
+        Slot& slot = ring_[index];
+        slot.age += seconds;
+        slot.velocity.y -= gravity * seconds;
+        slot.position += slot.velocity * seconds;
+        if (++index == ring_.size()) index = 0;
+    }
+}
+
+void ParticleSystem::removeExpired() {
+    // Every particle lives equally long, so the oldest, at the head, always dies first.
+    while (count_ > 0 && ring_[head_].age >= lifetime) {
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+    }
+}
+
+void ParticleSystem::emitOverTime(float seconds) {
+    float emittingFor = seconds;
+    if (!looping) {
+        emittingFor = std::clamp(duration - elapsed_, 0.0f, seconds);
+        elapsed_ += seconds;
+        if (elapsed_ >= duration) emitting_ = false;
+    }
+    pendingEmission_ += std::max(emissionRate, 0.0f) * emittingFor;
+    const float whole = std::floor(pendingEmission_);
+    pendingEmission_ -= whole;
+    // More than the ring holds would only overwrite particles emitted in this same step.
+    emit(static_cast<int>(std::min(whole, static_cast<float>(ring_.size()))));
+}
+
+void ParticleSystem::emit(int count) {
+    Random& random = Engine::current().random();
+    const Vec3 origin = transform().position();
+    const Quat rotation = transform().rotation();
+    const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
+    for (int i = 0; i < count; ++i) {
+        const float share = random.range(kSlowestSpeedShare, 1.0f);
+        const Slot slot{origin, rotation * randomDirection(random, cosSpread) * (speed * share),
+                        0.0f};
+        if (count_ < ring_.size()) {
+            ring_[(head_ + count_) % ring_.size()] = slot;
+            ++count_;
+        } else {
+            ring_[head_] = slot;
+            head_ = (head_ + 1) % ring_.size();
+        }
+    }
+}
+
+Vec3 ParticleSystem::randomDirection(Random& random, float cosSpread) {
+    // Uniform over the spherical cap: the cosine of the angle from the axis is drawn uniformly.
+    const float cosAngle = random.range(cosSpread, 1.0f);
+    const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
+    const float around = random.range(0.0f, glm::two_pi<float>());
+    return {sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
+}
+
+void ParticleSystem::reflect(FieldVisitor& v) {
+    v.field("emissionRate", emissionRate);
+    v.field("burst", burst);
+    v.field("duration", duration);
+    v.field("looping", looping);
+    v.field("lifetime", lifetime);
+    v.field("speed", speed);
+    v.field("spread", spread);
+    v.field("gravity", gravity);
+    v.field("startSize", startSize);
+    v.field("endSize", endSize);
+    v.field("startColor", startColor);
+    v.field("endColor", endColor);
+    v.field("maxParticles", maxParticles);
+    v.field("playOnAwake", playOnAwake);
+    v.enumField("shape", shape, kPrimitiveNames);
+}
+
+}  // namespace engine

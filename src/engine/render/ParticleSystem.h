@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+// Emits short-lived particles from its object's position, in a cone around the object's up axis,
+// and moves them in world space on scaled time while the object is active. Storage is a ring of
+// `maxParticles` slots made when the system is created: when it is full a new particle replaces
+// the oldest, and nothing is allocated while it plays.
+class ParticleSystem : public Behaviour {
+public:
+    // What the renderer draws of one live particle.
+    struct Particle {
+        Vec3 position{0.0f};
+        float size = 0.0f;
+        Color color{1.0f};
+    };
+
+    float emissionRate = 10.0f;  // particles per second while emitting
+    int burst = 0;               // particles emitted at once by play()
+    float duration = 1.0f;       // seconds of emission after play() unless looping
+    bool looping = false;
+    float lifetime = 1.0f;  // seconds each particle lives
+    float speed = 5.0f;     // units per second at emission
+    float spread = 30.0f;   // half-angle of the emission cone in degrees; 180 emits all round
+    float gravity = 0.0f;   // downward acceleration, units per second squared
+    float startSize = 0.2f;
+    float endSize = 0.0f;
+    Color startColor{1.0f};
+    Color endColor{1.0f};
+    int maxParticles = 64;
+    bool playOnAwake = true;
+    Primitive shape = Primitive::Box;  // the unit primitive each particle is drawn as
+
+    // Starts afresh: clears live particles, emits `burst`, then emits `emissionRate` per second.
+    void play();
+    // Ends emission; live particles finish their lives.
+    void stop();
+    // From play() until stop(), or until a system that does not loop has emitted for its duration
+    // and its last particle has died.
+    bool isPlaying() const { return playing_; }
+
+    // Live particles, oldest first.
+    std::size_t particleCount() const { return count_; }
+    Particle particle(std::size_t index) const;
+    std::size_t capacity() const { return ring_.size(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void reflect(FieldVisitor& v) override;
+
+protected:
+    void onAttach() override;
+
+private:
+    struct Slot {
+        Vec3 position{0.0f};
+        Vec3 velocity{0.0f};
+        float age = 0.0f;
+    };
+
+    void ensureStorage();
+    void simulate(float seconds);
+    void advanceParticles(float seconds);
+    void removeExpired();
+    void emitOverTime(float seconds);
+    void emit(int count);
+    // A unit vector around +y, at most acos(cosSpread) away from it.
+    static Vec3 randomDirection(Random& random, float cosSpread);
+    const Slot& slotAt(std::size_t index) const { return ring_[(head_ + index) % ring_.size()]; }
+
+    std::vector<Slot> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    float elapsed_ = 0.0f;
+    float pendingEmission_ = 0.0f;  // fraction of a particle owed by the emission rate
+    bool emitting_ = false;
+    bool playing_ = false;
+};
+
+}  // namespace engine

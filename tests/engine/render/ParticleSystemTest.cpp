@@ -1,0 +1,230 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/ComponentTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Vec3;
+
+// One effect object at (1, 2, 3) whose system waits to be played, with particles that outlive
+// every test unless the test says otherwise.
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    ParticleSystemTest() {
+        engine::Log::setConsoleEnabled(false);
+        engine::World::BuildScope scope(engine.world());
+        GameObject& effect = engine.world().createObject("Effect");
+        effect.transform().setPosition({1, 2, 3});
+        system = &effect.addComponent<ParticleSystem>();
+        system->playOnAwake = false;
+        system->emissionRate = 0;
+        system->lifetime = 100;
+        system->maxParticles = 1000;
+    }
+    ~ParticleSystemTest() override { engine::Log::setConsoleEnabled(true); }
+
+    void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine.frame(1.0f / 60.0f);
+    }
+    GameObject& effect() { return system->gameObject(); }
+
+    engine::Engine engine{17};
+    engine::LogRecorder log;
+    ParticleSystem* system = nullptr;
+};
+
+TEST_F(ParticleSystemTest, PlayEmitsTheBurstAtTheObjectAtOnce) {
+    system->burst = 12;
+    system->play();
+
+    EXPECT_TRUE(system->isPlaying());
+    ASSERT_EQ(system->particleCount(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(system->particle(i).position, Vec3(1, 2, 3));
+    }
+}
+
+TEST_F(ParticleSystemTest, EmitsAboutTheRateTimesTheElapsedTime) {
+    system->emissionRate = 30;
+    system->looping = true;
+    system->play();
+    seconds(2.0f);
+    EXPECT_NEAR(static_cast<float>(system->particleCount()), 60.0f, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, SystemThatDoesNotLoopEmitsOnlyForItsDuration) {
+    system->emissionRate = 60;
+    system->duration = 0.5f;
+    system->play();
+    seconds(2.0f);
+    EXPECT_NEAR(static_cast<float>(system->particleCount()), 30.0f, 1.0f);
+    EXPECT_TRUE(system->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, ParticlesDieAfterTheirLifetimeAndThenTheSystemEnds) {
+    system->burst = 10;
+    system->lifetime = 0.5f;
+    system->duration = 0.1f;
+    system->play();
+    seconds(0.4f);
+    EXPECT_EQ(system->particleCount(), 10u);
+    seconds(0.2f);
+    EXPECT_EQ(system->particleCount(), 0u);
+    EXPECT_FALSE(system->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, StreamKeepsOnlyParticlesYoungerThanTheLifetime) {
+    system->emissionRate = 60;
+    system->looping = true;
+    system->lifetime = 0.5f;
+    system->play();
+    seconds(3.0f);
+    EXPECT_NEAR(static_cast<float>(system->particleCount()), 30.0f, 1.0f);
+}
+
+TEST_F(ParticleSystemTest, StoppedOrUnplayedSystemEmitsNothing) {
+    system->emissionRate = 60;
+    system->looping = true;
+    seconds(1.0f);
+    EXPECT_EQ(system->particleCount(), 0u);
+
+    system->play();
+    seconds(0.5f);
+    system->stop();
+    const std::size_t before = system->particleCount();
+    seconds(1.0f);
+    EXPECT_FALSE(system->isPlaying());
+    EXPECT_EQ(system->particleCount(), before);
+}
+
+TEST_F(ParticleSystemTest, StorageIsMadeOnceAndAFullRingReplacesTheOldest) {
+    system->maxParticles = 32;
+    system->emissionRate = 500;
+    system->looping = true;
+    system->lifetime = 0.3f;
+    system->burst = 40;
+    system->play();
+    EXPECT_EQ(system->capacity(), 32u);
+    EXPECT_EQ(system->particleCount(), 32u);
+    for (int i = 0; i < 5; ++i) {
+        seconds(1.0f);
+        EXPECT_EQ(system->capacity(), 32u);
+        EXPECT_LE(system->particleCount(), 32u);
+    }
+}
+
+TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheUpAxisWithinTheSpread) {
+    effect().transform().setEulerAngles({90, 0, 0});
+    const Vec3 axis = effect().transform().up();
+    system->burst = 300;
+    system->speed = 6;
+    system->spread = 30;
+    system->play();
+    seconds(0.5f);
+
+    float widest = 0;
+    for (std::size_t i = 0; i < system->particleCount(); ++i) {
+        const Vec3 travelled = system->particle(i).position - Vec3(1, 2, 3);
+        const float distance = glm::length(travelled);
+        EXPECT_GE(distance, 0.6f * 6 * 0.5f - 1e-3f);
+        EXPECT_LE(distance, 6 * 0.5f + 1e-3f);
+        const float angle =
+            glm::degrees(std::acos(std::clamp(glm::dot(travelled / distance, axis), -1.0f, 1.0f)));
+        EXPECT_LE(angle, 30.0f + 0.01f);
+        widest = std::max(widest, angle);
+    }
+    EXPECT_GT(widest, 25.0f);
+}
+
+TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
+    system->burst = 1;
+    system->speed = 0;
+    system->gravity = 10;
+    system->play();
+    seconds(1.0f);
+    const Vec3 fallen = system->particle(0).position - Vec3(1, 2, 3);
+    EXPECT_NEAR(fallen.y, -5.0f, 0.15f);
+    EXPECT_NEAR(fallen.x, 0.0f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, SizeAndColourBlendOverTheLifetime) {
+    system->burst = 1;
+    system->lifetime = 1;
+    system->startSize = 1;
+    system->endSize = 0;
+    system->startColor = {1, 0, 0, 1};
+    system->endColor = {0, 0, 1, 0};
+    system->play();
+    EXPECT_FLOAT_EQ(system->particle(0).size, 1.0f);
+    seconds(0.5f);
+    const ParticleSystem::Particle half = system->particle(0);
+    EXPECT_NEAR(half.size, 0.5f, 0.02f);
+    EXPECT_NEAR(half.color.x, 0.5f, 0.02f);
+    EXPECT_NEAR(half.color.z, 0.5f, 0.02f);
+    EXPECT_NEAR(half.color.w, 0.5f, 0.02f);
+}
+
+TEST_F(ParticleSystemTest, PausedTimeFreezesTheSystem) {
+    system->burst = 5;
+    system->speed = 4;
+    system->emissionRate = 60;
+    system->looping = true;
+    system->lifetime = 0.5f;
+    system->play();
+    engine.time().setTimeScale(0);
+    const Vec3 before = system->particle(4).position;
+    seconds(2.0f);
+    EXPECT_EQ(system->particleCount(), 5u);
+    EXPECT_EQ(system->particle(4).position, before);
+}
+
+TEST_F(ParticleSystemTest, DeactivationClearsAndPlayOnAwakeReplaysOnActivation) {
+    system->burst = 8;
+    system->play();
+    effect().setActive(false);
+    EXPECT_EQ(system->particleCount(), 0u);
+    EXPECT_FALSE(system->isPlaying());
+
+    system->playOnAwake = true;
+    effect().setActive(true);
+    EXPECT_TRUE(system->isPlaying());
+    EXPECT_EQ(system->particleCount(), 8u);
+}
+
+TEST_F(ParticleSystemTest, CopyKeepsTheAuthoredSettingsWithItsOwnStorage) {
+    engine::ComponentTypes::instance().add<ParticleSystem>("ParticleSystem");
+    system->maxParticles = 16;
+    system->burst = 4;
+    system->play();
+    GameObject& copy = engine.world().instantiate(effect());
+    ParticleSystem* copied = copy.getComponent<ParticleSystem>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->capacity(), 16u);
+
+    copied->burst = 2;
+    copied->play();
+    EXPECT_EQ(copied->particleCount(), 2u);
+    EXPECT_EQ(system->particleCount(), 4u);
+}
+
+TEST_F(ParticleSystemTest, RoomForNoParticlesIsReportedAndKeepsOne) {
+    system->maxParticles = 0;
+    system->burst = 3;
+    system->play();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "maxParticles"));
+    EXPECT_EQ(system->capacity(), 1u);
+    EXPECT_EQ(system->particleCount(), 1u);
+}
+
+}  // namespace
