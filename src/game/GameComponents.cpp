@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "game/combat/BulletBehaviour.h"
+#include "game/combat/RicochetArea.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -40,6 +42,8 @@ void registerGameComponents() {
     types.add<ObjectPool>("ObjectPool");
     types.add<ParticleManager>("ParticleManager");
     types.add<EX_ParticleManager>("EX_ParticleManager");
+    types.add<BulletBehaviour>("BulletBehaviour");
+    types.add<RicochetArea>("RicochetArea");
 }
 
 }  // namespace game
