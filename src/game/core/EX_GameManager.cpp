@@ -76,7 +76,6 @@ void EX_GameManager::Start() {
     LevelAnalytics::Started(reportedLevelNumber());
     GameManager::Start();
     if (Banner) Banner->setActive(false);
-    warnIfProgressBarIncomplete();
     SetProgressBar();
 }
 
@@ -120,29 +119,14 @@ void EX_GameManager::NextStage() {
     Win();
 }
 
-void EX_GameManager::warnIfProgressBarIncomplete() const {
-    if (!Kart_Bar || !Kart_Slider || !Kart_CurrentImage || !Kart_NextImage || !Kart_CurrentReq ||
-        !Kart_NextReq || !StarPrefab) {
-        engine::Log::warning(
-            "EX_GameManager: the kart XP bar or StarPrefab is not fully authored; the missing "
-            "parts stay blank");
-    }
-    if (Kart_Sprites.size() != kLastKartIndex + 1) {
-        engine::Log::warning("EX_GameManager has " + std::to_string(Kart_Sprites.size()) +
-                             " Kart_Sprites; it needs one per kart model (15)");
-    }
-}
-
 void EX_GameManager::SetProgressBar() {
     const PlayerController* kart = player.get();
     if (!kart) {
         engine::Log::error("EX_GameManager has no player kart; the kart XP bar cannot be drawn");
         return;
     }
-    if (kart->XPReqList.empty()) {
-        engine::Log::warning("The kart has no XPReqList; the kart XP bar cannot be drawn");
-        return;
-    }
+    // Without requirements there is nothing to measure; the kart answers for its own data.
+    if (kart->XPReqList.empty()) return;
     if (Kart_Slider) Kart_Slider->fillAmount = kart->FindFillAmount();
     const int k = kart->CurrentKartIndex();
     showKartPicture(Kart_CurrentImage, k);

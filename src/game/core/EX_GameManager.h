@@ -57,7 +57,6 @@ public:
 private:
     bool runOver() const { return state == STATE::Lose || state == STATE::Win; }
     static int reportedLevelNumber();
-    void warnIfProgressBarIncomplete() const;
     void spawnStar(const engine::Vec3& pos, engine::Transform& camera);
     void creditKartXP(float xp);
     void showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const;
