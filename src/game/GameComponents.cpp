@@ -15,6 +15,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerOrb.h"
 #include "game/services/EX_ParticleManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
@@ -35,6 +36,7 @@ void registerGameComponents() {
     types.add<PlayerStatManager>("PlayerStatManager");
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
+    types.add<PlayerOrb>("PlayerOrb");
     types.add<EX_UIManager>("EX_UIManager");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");

@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "engine/physics/Rigidbody.h"
 #include "game/GameComponents.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
@@ -32,6 +33,7 @@ void buildScene(engine::World& world, bool withDPManager) {
     world.createObject("LevelManager").addComponent<game::EX_LevelManager>();
     auto& kart = world.createObject("Kart");
     kart.transform().setPosition({0, 1, 0});
+    kart.addComponent<engine::Rigidbody>().isKinematic = false;
     auto& player = kart.addComponent<game::PlayerController>();
     auto& ui = world.createObject("UI").addComponent<game::EX_UIManager>();
     auto& gameOver = world.createObject("GameOverPanel", &ui.transform());

@@ -7,6 +7,9 @@ namespace game {
 // The hidden developer panel.
 class CheatManager : public Singleton<CheatManager> {
 public:
+    // Developer speed mode: the kart drives faster.
+    bool speedMode = false;
+
     // Hides the panel's hidden buttons when a run starts; the panel itself comes later.
     void CloseCheatButtons() {}
 };

@@ -1,18 +1,147 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/combat/OrbTypes.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace game {
 
-// The player's kart.
+class PlayerOrb;
+
+// The player's kart: driving and steering, the orb stack, auto-fire, evolution and the reactions to
+// track contacts.
 class PlayerController : public engine::Behaviour {
 public:
-    float CarSpeed = 10;
-    float currentSpeed = 0;
-    bool RotateWheels = false;
+    // One kart model.
+    struct Karts {
+        engine::Ref<engine::GameObject> KartParent;
+        engine::Ref<engine::GameObject> DriftT;
+        engine::Ref<engine::GameObject> Body;
+        std::vector<engine::Ref<engine::GameObject>> Rockets;
+        std::vector<engine::Ref<engine::GameObject>> Wheels;
+        engine::Ref<engine::GameObject> Chibi;
+        std::vector<engine::Ref<engine::GameObject>> OrbPosList;
+        void reflect(engine::FieldVisitor& v);
+    };
 
+    // One entry of the orb queue.
+    struct Orbs {
+        OrbTypes type = OrbTypes::Bullet;
+        float value = 0;
+    };
+
+    // Driving.
+    float clampValue = 4;
+    bool canMove = true;
+    bool isStunned = false;
+    bool canShoot = true;
+    float DefaultSpeed = 14;
+    float BoostSpeed = 24;
+    float CarSpeed = 14;
+    bool ObstacleHit = false;
+    bool HasBoost = false;
+    bool RotateWheels = false;
+    float currentSpeedSideways = 0;
+    float currentSpeed = 0;
+    engine::Ref<engine::GameObject> StunnedParticle;
+    engine::Ref<engine::GameObject> BoostParticle;
+    engine::Ref<engine::GameObject> EvolveParticle;
+    engine::Ref<engine::GameObject> BulletEvolveParticle;
+
+    // Orb stack.
+    std::vector<engine::Ref<PlayerOrb>> OrbObjList;
+    std::vector<Orbs> orbList;
+    bool isOrbsSliding = false;
+
+    // Auto-fire.
+    engine::Ref<engine::GameObject> BulletPrefab;
+    engine::Ref<engine::GameObject> BulletSpawnPos;
+
+    // Evolution.
+    std::vector<Karts> KartList;
+    std::vector<float> XPReqList;
+    float CurrentKartXP = 0;
+
+    // Lifecycle.
+    void Start() override;
     void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    // Driving.
+    void Movement();
+    void MovementVelocity();
+    float InputRotate();
+    void BodyRotate(float value);
+    void ClampPos();
+    int CurrentKartIndex() const;
+    Karts* CurrentKart();
+
+    // Orb stack.
+    void AddOrbsAtStart(float value, OrbTypes type);
+    void AddOrb(float value, OrbTypes type);
+    Orbs FindNextOrb();
+    void SlideOrbs();
+    void SortOrbs();
+    void SetStartOrbs();
+    PlayerOrb* CurrentOrb() const;
+
+    // Auto-fire.
+    void Shoot();
+
+    // Evolution.
+    int FindKartLevel() const;
+    float FindFillAmount() const;
+    void SetKart(bool start);
+    void SpawnText(const std::string& text, const engine::Color& color);
+
     void reflect(engine::FieldVisitor& v) override;
+
+private:
+    // Kart models past this index are never shown; higher levels keep showing this one.
+    static constexpr int kLastKartIndex = 14;
+
+    static float frameTime();
+    static float speedModeFactor();
+    // The value of a plain bullet orb: the level of the "Bullet" upgrade plus one.
+    static float bulletOrbValue();
+    void reportMissingParts() const;
+    engine::Vec3 bodyVelocity() const;
+    void setBodyVelocity(const engine::Vec3& velocity);
+    void spinWheels();
+    PlayerOrb* frontCarriedOrb() const;
+    void launchBullet(OrbTypes element, float value);
+    void playEvolveEffects();
+    void reachRoadEnd(engine::Collider& end);
+
+    float runSpeedSideways = 0.05f;
+    float airSpeedSideways = 0.03f;
+    engine::Vec3 delta{0.0f};
+    float deltaLerp = 0;
+    engine::Ref<engine::Rigidbody> playerRb;
+    bool grounded = true;
+    std::vector<engine::Ref<engine::GameObject>> OrbHolderList;
+    engine::Ref<engine::GameObject> OrbPrefab;
+    float OrbLerpSpeed = 0.35f;
+    float bodyRotateSpeed = 8;
+    float bodyRotateMultiplier = 3;
+    float dampingFactor = 5;
+    float springFactor = 2;
+    engine::Ref<engine::GameObject> CanvasT;
+    engine::Ref<engine::GameObject> EvolveText;
+    float shootTimer = 0;
+    // Where the queue entry made at start-up sits in orbList now (it moves as the queue rotates).
+    int startOrbIndex = -1;
 };
 
 }  // namespace game
