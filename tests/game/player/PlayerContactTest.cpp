@@ -58,7 +58,8 @@ TEST_F(PlayerContactTest, TheEndOfTheRoadStopsTheKartAndWinsTwoSecondsLater) {
     const float stoppedAt = kart().transform().position().z;
     seconds(1.0f);
     EXPECT_EQ(kart().transform().position().z, stoppedAt);
-    EXPECT_EQ(game::EX_CameraManager::Instance()->state, game::EX_CameraManager::CameraState::Win);
+    EXPECT_EQ(game::EX_CameraManager::Instance()->currentCameraState,
+              game::EX_CameraManager::CameraState::Win);
     EXPECT_EQ(game().state, game::EX_GameManager::STATE::Play);
     seconds(1.1f);
     EXPECT_EQ(game().state, game::EX_GameManager::STATE::Win);
