@@ -11,7 +11,9 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/PlayerStatManager.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/EX_CameraManager.h"
+#include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerOrb.h"
 #include "game/services/EX_ParticleManager.h"
@@ -36,6 +38,8 @@ void registerGameComponents() {
     types.add<PlayerController>("PlayerController");
     types.add<PlayerOrb>("PlayerOrb");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<CameraFollow>("CameraFollow");
+    types.add<LookAtCamera>("LookAtCamera");
     types.add<StartButton>("StartButton");
     types.add<ObjectPool>("ObjectPool");
     types.add<ParticleManager>("ParticleManager");

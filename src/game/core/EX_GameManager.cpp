@@ -1,14 +1,72 @@
 #include "game/core/EX_GameManager.h"
 
+#include <string>
+
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ui/Image.h"
+#include "engine/render/ui/Label.h"
+#include "engine/render/ui/UiLayout.h"
+#include "engine/render/ui/UiRect.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/core/EX_TimeManager.h"
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/LevelAnalytics.h"
+#include "game/services/ParticleManager.h"
 
 namespace game {
+
+namespace {
+
+constexpr int kLastKartIndex = 14;
+constexpr int kStarsPerHit = 5;
+// Stars fly to where the camera sees the bar this far in front of it.
+constexpr float kStarFlightDepth = 5.0f;
+
+// Sum of the first `count` entries (fewer when the list is shorter).
+float sumOfFirst(const std::vector<float>& list, int count) {
+    float sum = 0.0f;
+    for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i)
+        sum += list[static_cast<std::size_t>(i)];
+    return sum;
+}
+
+std::string xpText(float xp) {
+    return engine::NumberFormat::general(xp) + "XP";
+}
+
+void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void hide(const engine::Ref<engine::Label>& label) {
+    if (label) label->gameObject().setActive(false);
+}
+
+engine::Vec3 directionOrZero(const engine::Vec3& from, const engine::Vec3& to) {
+    const float distance = glm::length(to - from);
+    return distance > 0.00001f ? (to - from) / distance : engine::Vec3(0.0f);
+}
+
+// Where a widget sits on the screen, in real pixels from the bottom-left corner.
+engine::Vec2 screenPositionOf(const engine::GameObject& widget) {
+    if (const auto* rect = widget.getComponent<engine::UiRect>()) return rect->screenPivot();
+    return engine::UiLayout::of(widget).rect.center();
+}
+
+void destroyLater(engine::GameObject& object, float seconds) {
+    engine::Ref<engine::GameObject> doomed(&object);
+    EX_TimeManager::After(seconds, [doomed] {
+        if (doomed) engine::Engine::current().world().destroy(*doomed);
+    });
+}
+
+}  // namespace
 
 int EX_GameManager::reportedLevelNumber() {
     return EX_LevelManager::Instance()->currentLevelNumber + 1;
@@ -18,6 +76,7 @@ void EX_GameManager::Start() {
     LevelAnalytics::Started(reportedLevelNumber());
     GameManager::Start();
     if (Banner) Banner->setActive(false);
+    SetProgressBar();
 }
 
 void EX_GameManager::StartGame() {
@@ -60,12 +119,153 @@ void EX_GameManager::NextStage() {
     Win();
 }
 
+void EX_GameManager::SetProgressBar() {
+    const PlayerController* kart = player.get();
+    if (!kart) {
+        engine::Log::error("EX_GameManager has no player kart; the kart XP bar cannot be drawn");
+        return;
+    }
+    // Without requirements there is nothing to measure; the kart answers for its own data.
+    if (kart->XPReqList.empty()) return;
+    if (Kart_Slider) Kart_Slider->fillAmount = kart->FindFillAmount();
+    const int k = kart->CurrentKartIndex();
+    showKartPicture(Kart_CurrentImage, k);
+    if (k == kLastKartIndex) {
+        // The last model has nothing to reach: both pictures show it and the thresholds go.
+        showKartPicture(Kart_NextImage, k);
+        hide(Kart_CurrentReq);
+        hide(Kart_NextReq);
+        return;
+    }
+    showKartPicture(Kart_NextImage, k + 1);
+    const float below = sumOfFirst(kart->XPReqList, k);
+    const float upto = sumOfFirst(kart->XPReqList, k + 1);
+    // The first model starts from nothing, but "0XP" would read as unreachable.
+    setText(Kart_CurrentReq, xpText(k == 0 ? 1.0f : below));
+    setText(Kart_NextReq, xpText(upto));
+}
+
+void EX_GameManager::showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const {
+    if (!image) return;
+    if (kartIndex < 0 || kartIndex >= static_cast<int>(Kart_Sprites.size())) {
+        engine::Log::warning("EX_GameManager has no Kart_Sprites entry for kart model " +
+                             std::to_string(kartIndex));
+        return;
+    }
+    image->sprite = Kart_Sprites[static_cast<std::size_t>(kartIndex)];
+}
+
+void EX_GameManager::EnemySpawnStars(const engine::Vec3& pos, float xp) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!StarPrefab || !camera) {
+        engine::Log::warning(
+            "EX_GameManager cannot fly stars without StarPrefab and a main camera");
+    } else {
+        for (int i = 0; i < kStarsPerHit; ++i) spawnStar(pos, camera->transform());
+    }
+    // The credit keeps its own clock, whatever becomes of the stars.
+    engine::Ref<EX_GameManager> self(this);
+    EX_TimeManager::After(0.6f, [self, xp] {
+        if (self) self->creditKartXP(xp * 0.5f);
+    });
+}
+
+void EX_GameManager::spawnStar(const engine::Vec3& pos, engine::Transform& camera) {
+    engine::Random& random = engine::Engine::current().random();
+    engine::Vec3 offset;
+    offset.x = random.range(-1.5f, 1.5f);
+    offset.y = random.range(0.0f, 1.5f);
+    offset.z = random.range(-1.5f, 1.5f);
+    const engine::Vec3 p = pos + offset;
+    const engine::Vec3 dir = directionOrZero(p, camera.position());
+    engine::World& world = engine::Engine::current().world();
+    engine::GameObject& star =
+        world.instantiate(*StarPrefab, p + 2.0f * dir, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::GameObject& holder = world.createObject("StarHolder");
+    // Riding on the camera keeps the flight on screen however fast the kart goes.
+    star.transform().setParent(&camera, true);
+    MoveStarToSlider(star, holder);
+}
+
+void EX_GameManager::creditKartXP(float xp) {
+    PlayerController* kart = player.get();
+    if (!kart) return;
+    kart->CurrentKartXP += xp;
+    SetProgressBar();
+    kart->SetKart(false);
+}
+
+void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObject& Holder) {
+    engine::Engine& e = engine::Engine::current();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || !Kart_Bar) {
+        engine::Log::warning("EX_GameManager cannot fly a star without a main camera and Kart_Bar");
+        e.world().destroy(Star);
+        e.world().destroy(Holder);
+        return;
+    }
+    const engine::Vec2 screen(static_cast<float>(e.input().screenWidth()),
+                              static_cast<float>(e.input().screenHeight()));
+    const engine::Vec3 barPoint(screenPositionOf(*Kart_Bar), kStarFlightDepth);
+    Holder.transform().setPosition(camera->screenToWorldPoint(barPoint, screen));
+    Holder.transform().setParent(&camera->transform(), true);
+
+    engine::TweenEngine& tweens = e.tweens();
+    tweens.scale(Star, 2.0f, 0.1f);
+    // A relative whole turn only spins as a full turn: its shortest path is no turn at all. The
+    // spin is tied to the star and dies with it.
+    tweens.rotate(Star, engine::Vec3(0.0f, 360.0f, 0.0f), 0.75f, engine::RotateMode::FullTurn)
+        .setRelative()
+        .setLoops(-1, engine::LoopType::Restart);
+    tweens.scale(Star, 0.5f, 0.3f).setDelay(0.3f);
+    engine::Ref<EX_GameManager> self(this);
+    engine::Ref<engine::GameObject> star(&Star);
+    engine::Ref<engine::GameObject> holder(&Holder);
+    tweens.localMove(Star, Holder.transform().localPosition(), 0.35f)
+        .setDelay(e.random().range(0.25f, 0.35f))
+        .onComplete([self, star, holder] {
+            engine::World& world = engine::Engine::current().world();
+            if (star) world.destroy(*star);
+            if (holder) world.destroy(*holder);
+            if (self) self->StarParticle();
+        });
+}
+
+void EX_GameManager::StarParticle() {
+    engine::GameObject* bar = Kart_Bar.get();
+    if (!bar) return;
+    engine::Engine& e = engine::Engine::current();
+    const ParticleManager* particles = ParticleManager::Instance();
+    const PlayerController* kart = player.get();
+    if (particles && particles->BarStarParticle && kart) {
+        engine::GameObject& burst =
+            e.world().instantiate(*particles->BarStarParticle, &bar->transform());
+        // From the bar's empty end (-50) to its full end (+50).
+        const float along = kart->FindFillAmount() * 100.0f - 50.0f;
+        burst.transform().setLocalPosition(engine::Vec3(0.0f, along, 0.0f));
+        destroyLater(burst, 1.5f);
+    }
+    engine::Transform* pulsing = bar->transform().child(0);
+    if (!pulsing) return;
+    e.tweens().complete(pulsing->gameObject());
+    e.tweens()
+        .scale(pulsing->gameObject(), engine::Vec3(0.075f), 0.075f)
+        .setRelative()
+        .setLoops(2, engine::LoopType::Yoyo);
+}
+
 void EX_GameManager::reflect(engine::FieldVisitor& v) {
     v.field("stageCount", stageCount);
     v.field("player", player);
     v.field("Banner", Banner);
     v.field("Kart_Bar", Kart_Bar);
     v.field("StarPrefab", StarPrefab);
+    v.field("Kart_Slider", Kart_Slider);
+    v.field("Kart_NextImage", Kart_NextImage);
+    v.field("Kart_CurrentImage", Kart_CurrentImage);
+    v.field("Kart_NextReq", Kart_NextReq);
+    v.field("Kart_CurrentReq", Kart_CurrentReq);
+    v.field("Kart_Sprites", Kart_Sprites);
 }
 
 }  // namespace game

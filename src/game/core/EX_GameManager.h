@@ -1,9 +1,18 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "game/core/GameManager.h"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +28,13 @@ public:
     engine::Ref<engine::GameObject> Kart_Bar;
     engine::Signal KartEvolve;
     engine::Ref<engine::GameObject> StarPrefab;
+    engine::Ref<engine::Image> Kart_Slider;
+    engine::Ref<engine::Image> Kart_NextImage;
+    engine::Ref<engine::Image> Kart_CurrentImage;
+    engine::Ref<engine::Label> Kart_NextReq;
+    engine::Ref<engine::Label> Kart_CurrentReq;
+    // Picture of kart model i at index i.
+    std::vector<std::string> Kart_Sprites;
     bool GameStarted = false;
     bool GameFinished = false;
 
@@ -30,11 +46,20 @@ public:
     void NextStage();
     int CurrentStageIndex() const { return currentStageIndex; }
 
+    // Run progress: the kart XP bar and the stars that fly to it from a hit enemy.
+    void SetProgressBar();
+    void EnemySpawnStars(const engine::Vec3& pos, float xp);
+    void MoveStarToSlider(engine::GameObject& Star, engine::GameObject& Holder);
+    void StarParticle();
+
     void reflect(engine::FieldVisitor& v) override;
 
 private:
     bool runOver() const { return state == STATE::Lose || state == STATE::Win; }
     static int reportedLevelNumber();
+    void spawnStar(const engine::Vec3& pos, engine::Transform& camera);
+    void creditKartXP(float xp);
+    void showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const;
 
     int currentStageIndex = 0;
 };

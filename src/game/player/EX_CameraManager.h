@@ -1,19 +1,40 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
-// The camera rig and its viewpoints.
+// The two-level camera rig: the root follows the kart every physics step, and the camera, its
+// child, moves between the authored viewpoints and shakes on impacts.
 class EX_CameraManager : public Singleton<EX_CameraManager> {
 public:
     enum class CameraState : std::int32_t { Idle = 0, Run = 1, Boost = 2, Finish = 3, Win = 4 };
 
-    CameraState state = CameraState::Idle;
+    CameraState currentCameraState = CameraState::Idle;
+    bool canFollow = true;
+    engine::Ref<engine::GameObject> CameraParent;
+    engine::Ref<engine::GameObject> Camera;
+    engine::Ref<engine::GameObject> target;
+    float smoothedSpeed = 0.35f;
+    // One viewpoint per CameraState, in the enumeration's order.
+    std::vector<engine::Ref<engine::GameObject>> CameraPositions;
 
-    void ChangeCamState(CameraState to, float duration);
+    void Start() override;
+    void FixedUpdate() override;
+
+    // Earlier state changes keep running: each one's tweens run to their own end.
+    void ChangeCamState(CameraState state, float time);
+    void CamShake(float duration, float strength, int vibrato, int randomness);
+
+    void reflect(engine::FieldVisitor& v) override;
+
+private:
+    void FollowTarget(engine::Transform& rig, const engine::Transform& followed, float clampValue);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/IInteractable.h"
+#include "game/player/EX_CameraManager.h"
 #include "game/player/KartFixture.h"
 
 namespace {
@@ -57,6 +58,8 @@ TEST_F(PlayerContactTest, TheEndOfTheRoadStopsTheKartAndWinsTwoSecondsLater) {
     const float stoppedAt = kart().transform().position().z;
     seconds(1.0f);
     EXPECT_EQ(kart().transform().position().z, stoppedAt);
+    EXPECT_EQ(game::EX_CameraManager::Instance()->currentCameraState,
+              game::EX_CameraManager::CameraState::Win);
     EXPECT_EQ(game().state, game::EX_GameManager::STATE::Play);
     seconds(1.1f);
     EXPECT_EQ(game().state, game::EX_GameManager::STATE::Win);
