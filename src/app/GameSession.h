@@ -29,6 +29,7 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     RunSummary& summary() { return summary_; }
+    AutoPlayer& autoPlayer() { return autoPlayer_; }
     std::uint64_t seed() const { return seed_; }
 
     static constexpr const char* kGameScene = "Game";

@@ -70,12 +70,18 @@ void RunSummary::observeScene() {
     if (const auto* currency = find<game::EX_CurrencyManager>())
         current_.runMoney = currency->InGameMoney;
     current_.creditedMoney = e.settings().getFloat("Currency", 0.0f) - moneyAtStart_;
-    if (const game::PlayerController* kart = manager->player.get())
-        current_.distance = kart->transform().position().z;
+    if (const game::PlayerController* kart = manager->player.get()) {
+        const engine::Vec3 p = kart->transform().position();
+        current_.distance = p.z;
+        current_.widestX = std::max(current_.widestX, std::abs(p.x));
+        current_.kartXP = kart->CurrentKartXP;
+        current_.kartIndex = kart->CurrentKartIndex();
+    }
 }
 
 void RunSummary::endRun() {
-    if (!running_) return;
+    // A run that has not played a frame yet (the reload after the last one) has nothing to say.
+    if (!running_ || current_.frames == 0) return;
     running_ = false;
     ++completedRuns_;
     last_ = current_;
@@ -86,6 +92,7 @@ void RunSummary::endRun() {
                                                            {"run_money", r.runMoney},
                                                            {"credited_money", r.creditedMoney},
                                                            {"distance", r.distance},
+                                                           {"widest_x", r.widestX},
                                                            {"high_score", r.highScore},
                                                            {"kart_xp", r.kartXP},
                                                            {"kart_index", r.kartIndex},

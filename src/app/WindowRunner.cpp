@@ -10,6 +10,25 @@
 
 namespace app {
 
+namespace {
+
+// Window events first (closing the window still works), then the autoplay driver's input.
+class AutoplayInWindow final : public engine::InputSource {
+public:
+    AutoplayInWindow(engine::InputSource& window, engine::InputSource& driver)
+        : window_(window), driver_(driver) {}
+    void poll(engine::Input& input, std::uint64_t frame) override {
+        window_.poll(input, frame);
+        driver_.poll(input, frame);
+    }
+
+private:
+    engine::InputSource& window_;
+    engine::InputSource& driver_;
+};
+
+}  // namespace
+
 int runWindowed(const Options& options) {
     engine::SdlWindow window;
     if (!window.open("Orbkart", 540, 960)) {
@@ -24,7 +43,9 @@ int runWindowed(const Options& options) {
     }
     engine::GlRenderer renderer;
     engine::SdlInputSource input(window);
-    session.engine().setInputSource(&input);
+    AutoplayInWindow autoplay(input, session.autoPlayer());
+    session.engine().setInputSource(options.autoplay ? static_cast<engine::InputSource*>(&autoplay)
+                                                     : &input);
     engine::UiPainter painter;
     long frame = 0;
     int status = 0;
