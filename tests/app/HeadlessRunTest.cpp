@@ -90,6 +90,36 @@ TEST_F(HeadlessRunTest, StartPressedAtFrame30SwitchesToPlayAndSummarises) {
     EXPECT_GT(summaries[0]["distance"].get<double>(), 1.0) << "the kart drove";
 }
 
+TEST_F(HeadlessRunTest, SteeredRunFiresTheFrontOrbAtItsRateAndKeepsToTheRoad) {
+    std::string script = "{\"frame\": 30, \"press\": \"Start\"}\n";
+    for (int frame = 40; frame < 400; ++frame) {
+        const int dx = (frame / 60) % 2 == 0 ? 40 : -40;  // hard drags, left and right in turn
+        script += "{\"frame\": " + std::to_string(frame) +
+                  ", \"touch\": {\"dx\": " + std::to_string(dx) + "}}\n";
+    }
+    script += "{\"frame\": 400, \"release\": true}\n";
+    const ProcessRun r = run("--headless --frames 480 --seed 11 --input " +
+                             file("steer.jsonl", script) + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto shots = r.named("shot");
+    ASSERT_GE(shots.size(), 5u) << r.output;
+    // Base rate 2 shots a second: 0.1 s launch + 0.5 s charge is 36 frames at 60 per second, within
+    // a frame either way (the charge starts with the trigger frame's own increment).
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        const int gap = shots[i]["frame"].get<int>() - shots[i - 1]["frame"].get<int>();
+        EXPECT_GE(gap, 35) << "shot " << i;
+        EXPECT_LE(gap, 37) << "shot " << i;
+    }
+    for (const auto& shot : shots) {
+        EXPECT_EQ(shot["element"], "Bullet");
+        EXPECT_EQ(shot["value"], 1) << "a fresh install's orbs are worth Bullet level + 1";
+    }
+    const auto summary = r.named("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_GT(summary[0]["widest_x"].get<double>(), 2.0) << "the drags steered the kart";
+    EXPECT_LE(summary[0]["widest_x"].get<double>(), 4.0 + 1e-4) << "but never off the road";
+}
+
 TEST_F(HeadlessRunTest, StoredLevelListPicksTheNamedLevel) {
     const ProcessRun r =
         run("--headless --frames 5 --set string:levels=2,5 --set int:level=1 --trace -");
