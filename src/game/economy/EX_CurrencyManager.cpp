@@ -13,6 +13,7 @@ float EX_CurrencyManager::Money() const {
 
 void EX_CurrencyManager::SetMoney(float value) {
     engine::Engine::current().settings().setFloat("Currency", value);
+    if (MoneyText) MoneyText->text = MoneyToText(value);
 }
 
 float EX_CurrencyManager::IncomeMultiplier() const {
@@ -49,10 +50,12 @@ void EX_CurrencyManager::CloseCurrency() {
 }
 
 void EX_CurrencyManager::slideCounterTo(float x) {
-    if (!MoneyPanel) return;
+    if (!MoneyText) return;
+    engine::Transform* panel = MoneyText->transform().parent();
+    if (!panel) return;
     engine::Engine::current()
         .tweens()
-        .localMoveX(*MoneyPanel, x, 0.25f)
+        .localMoveX(panel->gameObject(), x, 0.25f)
         .setEase(engine::Ease::InBack);
 }
 
@@ -62,7 +65,7 @@ std::string EX_CurrencyManager::MoneyToText(float value) {
 
 void EX_CurrencyManager::reflect(engine::FieldVisitor& v) {
     v.field("InGameMoney", InGameMoney);
-    v.field("MoneyPanel", MoneyPanel);
+    v.field("MoneyText", MoneyText);
 }
 
 }  // namespace game

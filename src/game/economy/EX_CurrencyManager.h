@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/ui/Label.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -10,7 +11,8 @@ namespace game {
 class EX_CurrencyManager : public Singleton<EX_CurrencyManager> {
 public:
     float InGameMoney = 0;
-    engine::Ref<engine::GameObject> MoneyPanel;
+    // The money counter; its parent panel is what slides in and out.
+    engine::Ref<engine::Label> MoneyText;
 
     // The saved money ("Currency"); setting it saves at once and refreshes the counter.
     float Money() const;

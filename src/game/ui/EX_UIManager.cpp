@@ -9,6 +9,7 @@ void EX_UIManager::reflect(engine::FieldVisitor& v) {
     v.field("levelCompletePanel", levelCompletePanel);
     v.field("confetti", confetti);
     v.field("playUi", playUi);
+    v.field("levelTxts", levelTxts);
 }
 
 }  // namespace game

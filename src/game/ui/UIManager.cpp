@@ -1,9 +1,19 @@
 #include "game/ui/UIManager.h"
 
 #include "game/core/EX_GameManager.h"
+#include "game/core/EX_LevelManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/ui/EX_UIManager.h"
 namespace game {
+
+template <class T>
+void UIManager<T>::SetLevelNumber() {
+    const std::string text =
+        "RACE " + std::to_string(EX_LevelManager::Instance()->currentLevelNumber + 1);
+    for (const auto& label : levelTxts) {
+        if (label) label->text = text;
+    }
+}
 
 template <class T>
 void UIManager<T>::ShowLevelCompletePanel(int) {

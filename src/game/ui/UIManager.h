@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ui/Label.h"
+
+#include <vector>
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -14,8 +17,10 @@ public:
     engine::Ref<engine::GameObject> levelCompletePanel;
     engine::Ref<engine::GameObject> confetti;
     engine::Ref<engine::GameObject> playUi;
+    std::vector<engine::Ref<engine::Label>> levelTxts;
 
-    void SetLevelNumber() {}
+    // Every level label reads "RACE " and the 1-based level number.
+    void SetLevelNumber();
     void ConfettiEnable() { show(confetti, true); }
     void ShowLevelCompletePanel(int value);
     void ShowGameOverPanel() {

@@ -5,6 +5,7 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/PlayerStatManager.h"
+#include "game/ui/EX_UIManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -145,6 +146,34 @@ TEST_F(EconomyTest, CurveIsHermiteBetweenKeysAndFlatOutside) {
     c.keys = {{0, 0, 1, 1}, {10, 10, 1, 1}};
     EXPECT_FLOAT_EQ(c.evaluate(2.5f), 2.5f) << "matching tangents give a straight line";
     EXPECT_FLOAT_EQ(engine::Curve{}.evaluate(3), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class CounterTest : public testing_support::GameFixture {};
+
+TEST_F(CounterTest, MoneyCounterAndLevelLabelsShowTheSavedValues) {
+    saved().setInt("level", 4);
+    saved().setFloat("Currency", 1500);
+    loadGame();
+    auto& panel = engine.world().createObject("Panel");
+    auto& counter =
+        engine.world().createObject("MoneyText", &panel.transform()).addComponent<engine::Label>();
+    auto& levelLabel = engine.world().createObject("Level").addComponent<engine::Label>();
+    auto* currency = game::EX_CurrencyManager::Instance();
+    currency->MoneyText = &counter;
+    currency->EarnMoney(500, 1);
+    EXPECT_EQ(counter.text, "2K");
+    currency->CloseCurrency();
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(panel.transform().localPosition().x, 100) << "the counter's panel slides out";
+
+    auto* ui = game::EX_UIManager::Instance();
+    ui->levelTxts = {&levelLabel};
+    ui->SetLevelNumber();
+    EXPECT_EQ(levelLabel.text, "RACE 5");
 }
 
 }  // namespace
