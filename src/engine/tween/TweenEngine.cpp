@@ -331,6 +331,9 @@ void TweenEngine::step(float deltaSeconds) {
             }
         }
     }
+    // By index: a callback may end more tweens (complete) while this runs.
+    for (std::size_t i = 0; i < endedInStep_.size(); ++i) runEndCallbacks(endedInStep_[i]);
+    endedInStep_.clear();
 }
 
 void TweenEngine::advance(std::uint32_t index, float seconds) {
@@ -342,7 +345,7 @@ void TweenEngine::advance(std::uint32_t index, float seconds) {
     if (!s.has(TweenState::Started) && !begin(index, seconds)) return;
     const ClockStep clock = s.advance(seconds);
     if (clock == ClockStep::Ended) {
-        finish(index);
+        finish(index, true);
         return;
     }
     if (clock == ClockStep::NewPlay && s.isShake()) pool_.record(index).shake.restart(random());
@@ -491,10 +494,18 @@ void TweenEngine::applyToTransform(std::uint32_t index, GameObject& object, floa
     }
 }
 
-void TweenEngine::finish(std::uint32_t index) {
+void TweenEngine::finish(std::uint32_t index, bool inStep) {
     const float progress = pool_.state(index).finalProgress();
     pool_.retire(index);
     if (!apply(index, progress)) return;
+    if (inStep) {
+        endedInStep_.push_back(index);
+        return;
+    }
+    runEndCallbacks(index);
+}
+
+void TweenEngine::runEndCallbacks(std::uint32_t index) {
     // The slot stays untouched until the engine is no longer busy, so the callbacks can run from
     // it even though the tween has ended.
     const TweenRecord& r = pool_.record(index);

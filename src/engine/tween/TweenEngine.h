@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
@@ -113,12 +114,16 @@ private:
     bool apply(std::uint32_t index, float progress);
     void applyToTransform(std::uint32_t index, GameObject& object, float progress);
     // Ends the tween on its final value and runs its callbacks.
-    void finish(std::uint32_t index);
+    // Jumps to the final value; the callbacks run at once, or, during a step, once every tween
+    // has been advanced (so a completion sees this step's values of all the others).
+    void finish(std::uint32_t index, bool inStep = false);
+    void runEndCallbacks(std::uint32_t index);
     // False for endless tweens (left running) and for tweens whose target has gone.
     bool completeTween(std::uint32_t index);
 
     TweenPool pool_;
     int busyDepth_ = 0;
+    std::vector<std::uint32_t> endedInStep_;
 };
 
 }  // namespace engine
