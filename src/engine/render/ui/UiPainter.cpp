@@ -27,8 +27,9 @@ UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont
 
 const DrawList& UiPainter::paint() {
     list_.clear();
-    paintCanvases();
+    // Labels on world objects belong to the scene, so the interface is drawn over them.
     paintWorldLabels();
+    paintCanvases();
     return list_;
 }
 

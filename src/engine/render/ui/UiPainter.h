@@ -14,9 +14,10 @@ class GameObject;
 class Image;
 class Label;
 
-// Builds the interface's draw list for a frame: every active root canvas's images and labels in
-// hierarchy order (parents before children, an object's image under its label), then the labels
-// on world objects. The list and its textures are reused, so a steady frame allocates nothing.
+// Builds the interface's draw list for a frame: first the labels on world objects (they belong to
+// the scene, so the interface covers them), then every active root canvas's images and labels in
+// hierarchy order (parents before children, an object's image under its label). The list and its
+// textures are reused, so a steady frame allocates nothing.
 class UiPainter {
 public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
