@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "support/ExpectNear.h"
 
 namespace {
 
 using engine::Vec3;
 
 void expectNear(const Vec3& a, const Vec3& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+    SCOPED_TRACE(what);
+    testing_support::expectNear(a, b);
 }
 
 class TransformTest : public ::testing::Test {

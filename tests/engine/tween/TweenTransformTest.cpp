@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ExpectNear.h"
 
 #include <cmath>
 #include <vector>
@@ -21,11 +22,7 @@ protected:
     }
 };
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 struct RotationCase {
     const char* name;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ExpectNear.h"
 
 #include <array>
 #include <cmath>
@@ -33,11 +34,7 @@ constexpr std::array<Viewpoint, 5> kViewpoints{{{{0, 2, -4}, {10, 0, 0}},
                                                 {{5, 4, -6}, {15, 320, 0}},
                                                 {{4, 3, 6}, {15, 200, 0}}}};
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 void expectSameRotation(const Quat& actual, const Vec3& expectedEuler) {
     EXPECT_NEAR(std::abs(glm::dot(actual, engine::quatFromEuler(expectedEuler))), 1.0f, 1e-4f);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ExpectNear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,7 @@ using engine::Vec3;
 
 constexpr float kTolerance = 1e-4f;
 
-void expectNear(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using testing_support::expectNear;
 
 void expectSameRotation(const Quat& actual, const Quat& expected) {
     EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, kTolerance);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ExpectNear.h"
 
 #include <vector>
 
@@ -12,13 +13,7 @@ using engine::GameObject;
 using engine::ParticleSystem;
 using engine::Vec3;
 
-constexpr float kTolerance = 1e-4f;
-
-void expectNear(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using testing_support::expectNear;
 
 // An impact effect with a burst on its root and a sub-effect on a child part.
 class ParticleManagerTest : public testing_support::PoolFixture {
