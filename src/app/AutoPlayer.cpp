@@ -42,8 +42,9 @@ void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
         started_ = advanced_ = false;
         resultFrame_ = 0;
         input.releasePointer();
+        game_ = e.world().findObjectOfType<game::EX_GameManager>();
     }
-    auto* game = e.world().findObjectOfType<game::EX_GameManager>();
+    game::EX_GameManager* game = game_.get();
     if (!game) return;
     using STATE = game::EX_GameManager::STATE;
     if (!started_ && frame >= sceneFrame_ + kStartDelayFrames) {

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "game/core/EX_GameManager.h"
 
 namespace app {
 
@@ -16,6 +18,8 @@ public:
 private:
     static void press(std::string_view control);
 
+    // Found once per scene load rather than searched for every frame.
+    engine::Ref<game::EX_GameManager> game_;
     std::uint64_t sceneLoads_ = 0;
     std::uint64_t sceneFrame_ = 0;
     std::uint64_t resultFrame_ = 0;

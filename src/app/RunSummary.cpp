@@ -43,9 +43,10 @@ void RunSummary::beginRun() {
     engine::Engine& e = engine::Engine::current();
     current_ = Run{};
     running_ = true;
-    resultSeen_ = false;
     runStartFrame_ = e.time().frameCount();
     moneyAtStart_ = e.settings().getFloat("Currency", 0.0f);
+    manager_ = find<game::EX_GameManager>();
+    currency_ = find<game::EX_CurrencyManager>();
     if (const auto* levels = find<game::EX_LevelManager>())
         current_.level = levels->BuiltLevelName();
 }
@@ -64,10 +65,10 @@ void RunSummary::observeScene() {
     engine::Engine& e = engine::Engine::current();
     current_.frames = e.time().frameCount() - runStartFrame_;
     current_.highScore = e.settings().getFloat("HighScoreZ", 0.0f);
-    const auto* manager = find<game::EX_GameManager>();
+    const game::EX_GameManager* manager = manager_.get();
     if (!manager) return;
     current_.outcome = outcomeOf(manager->state);
-    if (const auto* currency = find<game::EX_CurrencyManager>())
+    if (const game::EX_CurrencyManager* currency = currency_.get())
         current_.runMoney = currency->InGameMoney;
     current_.creditedMoney = e.settings().getFloat("Currency", 0.0f) - moneyAtStart_;
     if (const game::PlayerController* kart = manager->player.get()) {

@@ -3,7 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/services/Trace.h"
+
+namespace game {
+class EX_CurrencyManager;
+class EX_GameManager;
+}  // namespace game
 
 namespace app {
 
@@ -48,11 +54,13 @@ private:
     std::uint64_t sceneLoads_ = 0;
     std::uint64_t runStartFrame_ = 0;
     float moneyAtStart_ = 0;
-    bool resultSeen_ = false;
     bool running_ = false;
     int completedRuns_ = 0;
     Run current_;
     Run last_;
+    // Found once per scene load: searching the scene every frame would cost more than the frame.
+    engine::Ref<game::EX_GameManager> manager_;
+    engine::Ref<game::EX_CurrencyManager> currency_;
 };
 
 }  // namespace app
