@@ -4,6 +4,8 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -44,9 +46,12 @@ public:
     }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Points off the picture (or a picture that failed to load) read as black.
     Rgb at(Vec2 point) const {
         const int x = static_cast<int>(point.x);
-        const int row = height_ - 1 - static_cast<int>(point.y);
+        const int y = static_cast<int>(point.y);
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0};
+        const int row = height_ - 1 - y;
         const unsigned char* p = &pixels_[static_cast<std::size_t>((row * width_ + x) * 3)];
         return {p[0], p[1], p[2]};
     }
@@ -127,7 +132,9 @@ protected:
         renderer->render(world(), screenSize(), drawList);
         EXPECT_TRUE(renderer->saveScreenshot(screenshotPath));
         window->present();
-        return Picture(screenshotPath);
+        Picture shot(screenshotPath);
+        EXPECT_EQ(shot.width(), kWidth) << "screenshot " << screenshotPath << " did not load";
+        return shot;
     }
 
     static inline std::unique_ptr<engine::testing::XvfbDisplay> display;
@@ -135,7 +142,11 @@ protected:
     engine::Engine engine{1};
     std::unique_ptr<engine::GlRenderer> renderer;
     engine::Camera* camera = nullptr;
-    const std::string screenshotPath = ::testing::TempDir() + "orbkart_window_test.png";
+    // Test cases run side by side in separate processes, so each needs a file of its own.
+    const std::string screenshotPath =
+        ::testing::TempDir() + "orbkart_window_" +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+        std::to_string(getpid()) + ".png";
 };
 
 TEST_F(WindowTest, OpensAPortraitWindowWithTheAskedSize) {
