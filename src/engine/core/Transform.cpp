@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -66,7 +65,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Vec3 worldScale = lossyScale();
     detachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        // Room for a few from the first child on, so that objects handed along a row of
+        // parents during play (a holder briefly has two) do not grow the list.
+        if (parent_->children_.capacity() == 0) parent_->children_.reserve(4);
+        parent_->children_.push_back(this);
+    }
     owner_->onParentChanged();
     if (keepWorld) {
         if (parent_) {

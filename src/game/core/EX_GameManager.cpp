@@ -17,6 +17,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/LevelAnalytics.h"
+#include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 
 namespace game {
@@ -57,13 +58,6 @@ engine::Vec3 directionOrZero(const engine::Vec3& from, const engine::Vec3& to) {
 engine::Vec2 screenPositionOf(const engine::GameObject& widget) {
     if (const auto* rect = widget.getComponent<engine::UiRect>()) return rect->screenPivot();
     return engine::UiLayout::of(widget).rect.center();
-}
-
-void destroyLater(engine::GameObject& object, float seconds) {
-    engine::Ref<engine::GameObject> doomed(&object);
-    EX_TimeManager::After(seconds, [doomed] {
-        if (doomed) engine::Engine::current().world().destroy(*doomed);
-    });
 }
 
 }  // namespace
@@ -178,13 +172,46 @@ void EX_GameManager::spawnStar(const engine::Vec3& pos, engine::Transform& camer
     offset.z = random.range(-1.5f, 1.5f);
     const engine::Vec3 p = pos + offset;
     const engine::Vec3 dir = directionOrZero(p, camera.position());
-    engine::World& world = engine::Engine::current().world();
-    engine::GameObject& star =
-        world.instantiate(*StarPrefab, p + 2.0f * dir, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    engine::GameObject& holder = world.createObject("StarHolder");
+    // Stars come from the pool (they fly on every hit, so they must not be made anew each time).
+    ObjectPool* pool = ObjectPool::Instance();
+    engine::GameObject* star =
+        pool ? pool->GetPooledObject(*StarPrefab, p + 2.0f * dir,
+                                     engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr)
+             : nullptr;
+    if (!star) return;  // the pool has said why
+    // A reused star keeps the size its last flight ended at.
+    star->transform().setLocalScale(StarPrefab->transform().localScale());
     // Riding on the camera keeps the flight on screen however fast the kart goes.
-    star.transform().setParent(&camera, true);
-    MoveStarToSlider(star, holder);
+    star->transform().setParent(&camera, true);
+    MoveStarToSlider(*star, takeHolder());
+}
+
+engine::GameObject& EX_GameManager::takeHolder() {
+    while (!idleHolders_.empty()) {
+        engine::GameObject* holder = idleHolders_.back().get();
+        idleHolders_.pop_back();
+        if (holder) {
+            holder->setActive(true);
+            return *holder;
+        }
+    }
+    return engine::Engine::current().world().createObject("StarHolder");
+}
+
+void EX_GameManager::releaseHolder(engine::GameObject& holder) {
+    holder.transform().setParent(&transform(), false);
+    holder.setActive(false);
+    idleHolders_.emplace_back(&holder);
+}
+
+void EX_GameManager::releaseStar(engine::GameObject& star) {
+    // The endless spin would otherwise go on turning the parked star.
+    engine::Engine::current().tweens().kill(star);
+    if (ObjectPool* pool = ObjectPool::Instance()) {
+        pool->ReturnPooledObject(star);
+    } else {
+        engine::Engine::current().world().destroy(star);
+    }
 }
 
 void EX_GameManager::creditKartXP(float xp) {
@@ -200,8 +227,8 @@ void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObje
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !Kart_Bar) {
         engine::Log::warning("EX_GameManager cannot fly a star without a main camera and Kart_Bar");
-        e.world().destroy(Star);
-        e.world().destroy(Holder);
+        releaseStar(Star);
+        releaseHolder(Holder);
         return;
     }
     const engine::Vec2 screen(static_cast<float>(e.input().screenWidth()),
@@ -224,10 +251,10 @@ void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObje
     tweens.localMove(Star, Holder.transform().localPosition(), 0.35f)
         .setDelay(e.random().range(0.25f, 0.35f))
         .onComplete([self, star, holder] {
-            engine::World& world = engine::Engine::current().world();
-            if (star) world.destroy(*star);
-            if (holder) world.destroy(*holder);
-            if (self) self->StarParticle();
+            if (!self) return;
+            if (star) self->releaseStar(*star);
+            if (holder) self->releaseHolder(*holder);
+            self->StarParticle();
         });
 }
 
@@ -235,15 +262,13 @@ void EX_GameManager::StarParticle() {
     engine::GameObject* bar = Kart_Bar.get();
     if (!bar) return;
     engine::Engine& e = engine::Engine::current();
-    const ParticleManager* particles = ParticleManager::Instance();
+    ParticleManager* particles = ParticleManager::Instance();
     const PlayerController* kart = player.get();
     if (particles && particles->BarStarParticle && kart) {
-        engine::GameObject& burst =
-            e.world().instantiate(*particles->BarStarParticle, &bar->transform());
         // From the bar's empty end (-50) to its full end (+50).
         const float along = kart->FindFillAmount() * 100.0f - 50.0f;
-        burst.transform().setLocalPosition(engine::Vec3(0.0f, along, 0.0f));
-        destroyLater(burst, 1.5f);
+        particles->InsParticle(particles->BarStarParticle, bar->transform(),
+                               engine::Vec3(0.0f, along, 0.0f), 1.5f);
     }
     engine::Transform* pulsing = bar->transform().child(0);
     if (!pulsing) return;

@@ -59,9 +59,14 @@ private:
     static int reportedLevelNumber();
     void spawnStar(const engine::Vec3& pos, engine::Transform& camera);
     void creditKartXP(float xp);
+    engine::GameObject& takeHolder();
+    void releaseHolder(engine::GameObject& holder);
+    void releaseStar(engine::GameObject& star);
     void showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const;
 
     int currentStageIndex = 0;
+    // Star holders parked after their flight, ready for the next hit.
+    std::vector<engine::Ref<engine::GameObject>> idleHolders_;
 };
 
 }  // namespace game

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
 #include "engine/render/ui/UiRect.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "support/GameFixture.h"
 
@@ -87,7 +90,10 @@ protected:
 
         GameObject& star = world.createAsset("Star");
         star.addComponent<engine::MeshRenderer>();
+        star.transform().setLocalScale(Vec3(0.4f));
         game->StarPrefab = &star;
+        pool = game::ObjectPool::Instance();
+        pool->objectsToPool.push_back({&star, 5});
     }
 
     void setXP(float xp, int expectedIndex) {
@@ -99,6 +105,7 @@ protected:
     game::PlayerController* kart = nullptr;
     engine::Ref<GameObject> camera;
     engine::Ref<GameObject> pulse;
+    game::ObjectPool* pool = nullptr;
 };
 
 TEST_F(RunProgressTest, ProgressBarShowsTheCurrentAndNextModel) {
@@ -170,7 +177,7 @@ TEST_F(RunProgressTest, HitCreditsHalfItsXPOnceAfterSixTenthsOfASecond) {
 
 TEST_F(RunProgressTest, CreditArrivesEvenWhenTheStarsAreGone) {
     game->EnemySpawnStars({0, 1, 20}, 10);
-    for (GameObject* star : childrenNamed(camera->transform(), "Star(Clone)"))
+    for (GameObject* star : childrenNamed(camera->transform(), "Star"))
         engine.world().destroy(*star);
     seconds(0.65f);
     EXPECT_FLOAT_EQ(kart->CurrentKartXP, 5.0f);
@@ -179,7 +186,7 @@ TEST_F(RunProgressTest, CreditArrivesEvenWhenTheStarsAreGone) {
 TEST_F(RunProgressTest, FiveStarsRideTheCameraToTheBarAndVanish) {
     game->EnemySpawnStars({0, 1, 20}, 10);
     const engine::Transform& cam = camera->transform();
-    ASSERT_EQ(childrenNamed(cam, "Star(Clone)").size(), 5u);
+    ASSERT_EQ(childrenNamed(cam, "Star").size(), 5u);
     const std::vector<GameObject*> holders = childrenNamed(cam, "StarHolder");
     ASSERT_EQ(holders.size(), 5u);
     const auto* bar = game->Kart_Bar->getComponent<engine::UiRect>();
@@ -193,11 +200,37 @@ TEST_F(RunProgressTest, FiveStarsRideTheCameraToTheBarAndVanish) {
     // The camera moves on; the stars go with it.
     camera->transform().setPosition(kCameraAt + Vec3(0, 0, 30));
     seconds(0.5f);
-    for (GameObject* star : childrenNamed(cam, "Star(Clone)"))
+    for (GameObject* star : childrenNamed(cam, "Star"))
         EXPECT_GT(star->transform().position().z, 20.0f);
     seconds(0.3f);
-    EXPECT_TRUE(childrenNamed(cam, "Star(Clone)").empty());
+    EXPECT_TRUE(childrenNamed(cam, "Star").empty());
     EXPECT_TRUE(childrenNamed(cam, "StarHolder").empty());
+}
+
+TEST_F(RunProgressTest, LaterHitsFlyTheSameStarsAndHoldersAtTheTemplateSize) {
+    const engine::Transform& cam = camera->transform();
+    auto sorted = [](std::vector<GameObject*> objects) {
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    };
+    game->EnemySpawnStars({0, 1, 20}, 0);
+    const std::vector<GameObject*> firstStars = sorted(childrenNamed(cam, "Star"));
+    const std::vector<GameObject*> firstHolders = sorted(childrenNamed(cam, "StarHolder"));
+    seconds(0.8f);
+    ASSERT_TRUE(childrenNamed(cam, "Star").empty());
+    const engine::Quat parked = firstStars[0]->transform().rotation();
+    seconds(0.5f);
+    EXPECT_NEAR(std::abs(glm::dot(firstStars[0]->transform().rotation(), parked)), 1.0f, 1e-6f)
+        << "a parked star no longer spins";
+
+    game->EnemySpawnStars({0, 1, 20}, 0);
+    const std::vector<GameObject*> secondStars = sorted(childrenNamed(cam, "Star"));
+    EXPECT_EQ(secondStars, firstStars);
+    EXPECT_EQ(sorted(childrenNamed(cam, "StarHolder")), firstHolders);
+    for (GameObject* star : secondStars)
+        EXPECT_NEAR(star->transform().lossyScale().x, 0.4f, 1e-5f) << "not the 0.5 it ended at";
+    seconds(0.8f);
+    EXPECT_TRUE(childrenNamed(cam, "Star").empty());
 }
 
 TEST_F(RunProgressTest, StarsStartTwoUnitsTowardTheCameraOrOnItWhenThereIsNoDirection) {
@@ -217,7 +250,7 @@ TEST_F(RunProgressTest, StarsStartTwoUnitsTowardTheCameraOrOnItWhenThereIsNoDire
 
     const Vec3 pos = kCameraAt - first;
     game->EnemySpawnStars(pos, 0);
-    const std::vector<GameObject*> stars = childrenNamed(camera->transform(), "Star(Clone)");
+    const std::vector<GameObject*> stars = childrenNamed(camera->transform(), "Star");
     ASSERT_EQ(stars.size(), 5u);
     const Vec3 p1 = stars[0]->transform().position();
     EXPECT_NEAR(glm::length(p1 - kCameraAt), 0.0f, 1e-4f) << "a star on the camera stays at p";
@@ -228,16 +261,18 @@ TEST_F(RunProgressTest, StarsStartTwoUnitsTowardTheCameraOrOnItWhenThereIsNoDire
 
 TEST_F(RunProgressTest, StarArrivalBurstsAtTheFillAndPulsesTheBar) {
     GameObject& burstTemplate = engine.world().createAsset("BarStar");
+    burstTemplate.addComponent<engine::ParticleSystem>();
     game::ParticleManager::Instance()->BarStarParticle = &burstTemplate;
+    pool->objectsToPool.push_back({&burstTemplate, 1});
     kart->CurrentKartXP = 15;  // three quarters of the first model
     game->StarParticle();
-    std::vector<GameObject*> bursts = childrenNamed(game->Kart_Bar->transform(), "BarStar(Clone)");
+    std::vector<GameObject*> bursts = childrenNamed(game->Kart_Bar->transform(), "BarStar");
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_NEAR(glm::length(bursts[0]->transform().localPosition() - Vec3(0, 25, 0)), 0.0f, 1e-4f);
     seconds(1.4f);
-    EXPECT_EQ(childrenNamed(game->Kart_Bar->transform(), "BarStar(Clone)").size(), 1u);
+    EXPECT_EQ(childrenNamed(game->Kart_Bar->transform(), "BarStar").size(), 1u);
     seconds(0.2f);
-    EXPECT_TRUE(childrenNamed(game->Kart_Bar->transform(), "BarStar(Clone)").empty());
+    EXPECT_TRUE(childrenNamed(game->Kart_Bar->transform(), "BarStar").empty());
 }
 
 TEST_F(RunProgressTest, PulsesInQuickSuccessionLeaveTheBarItsSize) {

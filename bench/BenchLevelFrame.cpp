@@ -1,0 +1,78 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/GameSession.h"
+#include "engine/services/Log.h"
+#include "game/core/EX_GameManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool playing() {
+    auto* manager = game::EX_GameManager::Instance();
+    return manager && manager->state == game::EX_GameManager::STATE::Play;
+}
+
+// One game per process (quitting ends the singletons for good), shared by every repetition.
+app::GameSession* startSession(std::string& error) {
+    static app::GameSession session;
+    static bool started = false;
+    if (started) return &session;
+    engine::Log::setConsoleEnabled(false);
+    static const std::filesystem::path save =
+        std::filesystem::temp_directory_path() / ("orbkart-bench-" + std::to_string(getpid()));
+    std::atexit([] {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(save.string() + suffix);
+    });
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seed = 7;
+    options.savePath = save.string();
+    if (!session.start(options, error)) return nullptr;
+    started = true;
+    // Into the first run, then long enough for every pool and list to reach its size.
+    for (int i = 0; i < 600 && !playing(); ++i) session.frame(kFrame);
+    for (int i = 0; i < 300; ++i) session.frame(kFrame);
+    return &session;
+}
+
+// The shipped game scene with the autoplay driver at the wheel: one iteration is one frame of a
+// run in progress (level loaded, kart driving, steering and firing). Runs that end are started
+// again by the driver; frames outside the Play state are not timed.
+void BM_LevelFrame(benchmark::State& state) {
+    std::string error;
+    app::GameSession* running = startSession(error);
+    if (!running) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app::GameSession& session = *running;
+
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (!playing()) {
+            state.PauseTiming();
+            while (!playing()) session.frame(kFrame);
+            state.ResumeTiming();
+        }
+        const bench::AllocationCounter counter;
+        session.frame(kFrame);
+        allocations += counter.count();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
