@@ -57,8 +57,10 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     app::GameSession& session = *running;
 
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
+    // The frame that ends a run (its reports, the saved progress) is counted apart from the
+    // frames of driving.
+    std::uint64_t drivingAllocations = 0, endAllocations = 0;
+    std::int64_t drivingFrames = 0, runEnds = 0;
     for (auto _ : state) {
         if (!playing()) {
             state.PauseTiming();
@@ -67,11 +69,18 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         const bench::AllocationCounter counter;
         session.frame(kFrame);
-        allocations += counter.count();
-        ++frames;
+        if (playing()) {
+            drivingAllocations += counter.count();
+            ++drivingFrames;
+        } else {
+            endAllocations += counter.count();
+            ++runEnds;
+        }
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(frames);
+        static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames);
+    state.counters["allocations_per_run_end"] =
+        runEnds ? static_cast<double>(endAllocations) / static_cast<double>(runEnds) : 0.0;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
