@@ -238,11 +238,10 @@ void World::runStarts() {
     startQueue_.clear();
     for (Behaviour* b : starting_) {
         if (b->isDestroyed()) continue;
-        if (!b->isActiveAndEnabled()) {
-            startQueue_.push_back(b);  // starts once it is enabled again
-            continue;
-        }
         b->startQueued_ = false;
+        // Switched off before its first frame (a parked pool copy): enabling it queues it again,
+        // so it is not looked at every frame meanwhile.
+        if (!b->isActiveAndEnabled()) continue;
         b->started_ = true;
         b->Start();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,38 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenActivated) {
     frame();
     const std::vector<std::string> expected{"I.Awake", "I.OnEnable", "I.Start", "I.Update"};
     EXPECT_EQ(journal, expected);
+}
+
+// Switched off after waking but before its first frame (as the pool parks its copies), by its
+// object or by itself: no start until switched on again, then exactly one.
+TEST_F(LifecycleTest, SwitchedOffBeforeItsFirstFrameStartsOnceWhenSwitchedOnAgain) {
+    for (const bool byObject : {true, false}) {
+        SCOPED_TRACE(byObject ? "object inactive" : "behaviour disabled");
+        journal.clear();
+        auto& object = engine.world().createObject(byObject ? "O" : "D");
+        auto& recorder = object.addComponent<Recorder>();
+        auto switchTo = [&](bool on) {
+            if (byObject) {
+                object.setActive(on);
+            } else {
+                recorder.setEnabled(on);
+            }
+        };
+        switchTo(false);
+        frame();
+        frame();
+        const std::string name = object.name();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), name + ".Start"), 0);
+        switchTo(true);
+        frame();
+        switchTo(false);
+        switchTo(true);
+        frame();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), name + ".Start"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), name + ".Update"), 2);
+        engine.world().destroy(object);
+        frame();
+    }
 }
 
 TEST_F(LifecycleTest, CopyRemapsHandlesIntoTheCopy) {
