@@ -164,6 +164,7 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     v.field("maxParticles", maxParticles);
     v.field("playOnAwake", playOnAwake);
     v.enumField("shape", shape, kPrimitiveNames);
+    v.field("sprite", sprite);
 }
 
 }  // namespace engine

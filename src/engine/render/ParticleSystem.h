@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -11,9 +12,10 @@
 namespace engine {
 
 // Emits short-lived particles from its object's position, in a cone around the object's up axis,
-// and moves them in world space on scaled time while the object is active. Storage is a ring of
-// `maxParticles` slots made when the system is created: when it is full a new particle replaces
-// the oldest, and nothing is allocated while it plays.
+// and moves them in world space (or, under a canvas, in the interface's reference pixels) on scaled
+// time while the object is active. Storage is a ring of `maxParticles` slots made when the system
+// is created: when it is full a new particle replaces the oldest, and nothing is allocated while it
+// plays.
 class ParticleSystem : public Behaviour {
 public:
     // What the renderer draws of one live particle.
@@ -38,6 +40,9 @@ public:
     int maxParticles = 64;
     bool playOnAwake = true;
     Primitive shape = Primitive::Box;  // the unit primitive each particle is drawn as
+    // Under a canvas the system is part of the interface: offsets and sizes are reference pixels
+    // and each particle is this built-in picture ("" a plain square).
+    std::string sprite;
 
     // Starts afresh: clears live particles, emits `burst`, then emits `emissionRate` per second.
     void play();

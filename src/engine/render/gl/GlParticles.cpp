@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshInstance.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ui/Canvas.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ void GlParticles::collect(const World& world) {
     systems_.clear();
     world.findObjectsOfType(systems_);
     for (const ParticleSystem* system : systems_) {
+        // Systems on the interface are painted with it, over the scene.
+        if (system->gameObject().getComponentInParent<Canvas>()) continue;
         GlInstanceBatch& batch = *batches_[static_cast<std::size_t>(system->shape)];
         for (std::size_t i = 0; i < system->particleCount(); ++i) {
             const ParticleSystem::Particle particle = system->particle(i);

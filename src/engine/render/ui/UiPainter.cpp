@@ -5,11 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
 #include "engine/render/ui/TextLayout.h"
+#include "engine/render/ui/UiRect.h"
 
 namespace engine {
 
@@ -44,6 +46,32 @@ void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
     }
     if (const Label* label = object.getComponent<Label>(); label && label->enabled()) {
         paintLabel(*label, layout.rect, label->fontSize * layout.scale.y);
+    }
+    if (const auto* system = object.getComponent<ParticleSystem>(); system && system->enabled()) {
+        paintParticles(*system, layout);
+    }
+}
+
+// The system's own position is an offset from its parent's centre unless it has a rect of its
+// own; particle offsets from it and sizes are reference pixels.
+void UiPainter::paintParticles(const ParticleSystem& system, const UiLayout& layout) {
+    const GameObject& object = system.gameObject();
+    const Transform& transform = object.transform();
+    const UiRect* rect = object.getComponent<UiRect>();
+    const Vec2 origin = rect
+                            ? rect->screenPivot()
+                            : layout.rect.center() + Vec2(transform.localPosition()) * layout.scale;
+    const Vec3 emitter = transform.position();
+    const SpriteAtlas::Sprite* sprite =
+        system.sprite.empty() ? nullptr : sprites_.find(system.sprite);
+    for (std::size_t i = 0; i < system.particleCount(); ++i) {
+        const ParticleSystem::Particle particle = system.particle(i);
+        if (particle.size <= 0.0f || !visible(particle.color)) continue;
+        const Vec2 centre = origin + Vec2(particle.position - emitter) * layout.scale;
+        const Vec2 half = 0.5f * particle.size * layout.scale;
+        list_.quads.push_back({centre - half, centre + half, sprite ? sprite->uv.min : Vec2(0.0f),
+                               sprite ? sprite->uv.max : Vec2(1.0f), particle.color,
+                               sprite ? kSpriteTexture : -1});
     }
 }
 

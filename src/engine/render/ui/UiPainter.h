@@ -13,10 +13,11 @@ class Camera;
 class GameObject;
 class Image;
 class Label;
+class ParticleSystem;
 
 // Builds the interface's draw list for a frame: first the labels on world objects (they belong to
-// the scene, so the interface covers them), then every active root canvas's images and labels in
-// hierarchy order (parents before children, an object's image under its label). The list and its
+// the scene, so the interface covers them), then every active root canvas's images, labels and
+// particles in hierarchy order (parents before children; on one object image, label, particles). The list and its
 // textures are reused, so a steady frame allocates nothing.
 class UiPainter {
 public:
@@ -40,6 +41,7 @@ public:
 private:
     void paintCanvases();
     void paintWidget(const GameObject& object, const UiLayout& layout);
+    void paintParticles(const ParticleSystem& system, const UiLayout& layout);
     void paintImage(const Image& image, const Rect& rect);
     void paintSliced(const ScreenQuad& whole, float border, int axis, float limit);
     void addClipped(ScreenQuad quad, int axis, float limit);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/SpriteAtlas.h"
 #include "engine/render/ui/UiFixture.h"
@@ -102,6 +103,53 @@ TEST_F(UiPainterTest, DrawsInHierarchyOrderSkippingInactiveBranches) {
     EXPECT_FLOAT_EQ(quads[2].min.x, 4.0f);
 
     canvas.setActive(false);
+    EXPECT_TRUE(paint().empty());
+}
+
+// A burst on a plain child of a widget, as the game drops one on its progress bar: the child's
+// position is an offset in reference pixels from the widget's centre, and so are the particles'
+// sizes and flights. A half-size screen halves them all.
+TEST_F(UiPainterTest, ParticlesOnTheInterfaceAreQuadsInReferencePixels) {
+    setScreen(540, 960);
+    GameObject& bar = widget("Bar", {200, 40}, {0, 0}, {0, 0}, {100, 100});  // centre (200, 120)
+    GameObject& burst = engine.world().createObject("Burst", &bar.transform());
+    burst.transform().setLocalPosition({0, 30, 0});
+    auto& system = burst.addComponent<engine::ParticleSystem>();
+    system.burst = 1;
+    system.emissionRate = 0;
+    system.speed = 600;
+    system.spread = 0;  // straight along the object's up axis: up the screen
+    system.startSize = system.endSize = 20;
+    system.startColor = system.endColor = {1, 0.5f, 0, 1};
+    system.sprite = "star";
+    system.play();
+
+    const std::vector<ScreenQuad> atStart = paint();
+    ASSERT_EQ(atStart.size(), 1u);
+    expectRect({atStart[0].min, atStart[0].max}, {95, 70}, {105, 80});
+    EXPECT_EQ(atStart[0].color, engine::Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(atStart[0].texture, UiPainter::kSpriteTexture);
+    EXPECT_EQ(atStart[0].uvMin, engine::SpriteAtlas().find("star")->uv.min);
+
+    // 0.1 s: up to 60 reference pixels up (30 real ones); each particle draws its own speed.
+    for (int i = 0; i < 6; ++i) frame();
+    const std::vector<ScreenQuad> later = paint();
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_NEAR(later[0].min.x, 95.0f, 1e-3f);
+    EXPECT_GT(later[0].min.y, 87.5f);
+    EXPECT_LT(later[0].min.y, 100.5f);
+
+    system.sprite.clear();
+    EXPECT_EQ(paint()[0].texture, -1) << "no picture: a plain square";
+    system.setEnabled(false);
+    EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(UiPainterTest, ParticlesInTheSceneAreNotPartOfTheInterface) {
+    auto& system = engine.world().createObject("Sparks").addComponent<engine::ParticleSystem>();
+    system.burst = 3;
+    system.play();
+    ASSERT_EQ(system.particleCount(), 3u);
     EXPECT_TRUE(paint().empty());
 }
 
