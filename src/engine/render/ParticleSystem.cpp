@@ -42,7 +42,10 @@ void ParticleSystem::stop() {
 ParticleSystem::Particle ParticleSystem::particle(std::size_t index) const {
     const Slot& slot = slotAt(index);
     const float t = lifetime > 0.0f ? clamp01(slot.age / lifetime) : 1.0f;
-    return {slot.position, lerp(startSize, endSize, t), glm::mix(startColor, endColor, t)};
+    const Vec3 position = followObject
+                              ? transform().position() + transform().rotation() * slot.position
+                              : slot.position;
+    return {position, lerp(startSize, endSize, t), glm::mix(startColor, endColor, t)};
 }
 
 void ParticleSystem::onAttach() {
@@ -123,8 +126,9 @@ void ParticleSystem::emitOverTime(float seconds) {
 
 void ParticleSystem::emit(int count) {
     Random& random = Engine::current().random();
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
+    // Followed particles live in the object's own frame, where it sits at the origin unturned.
+    const Vec3 origin = followObject ? Vec3(0.0f) : transform().position();
+    const Quat rotation = followObject ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : transform().rotation();
     const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
     for (int i = 0; i < count; ++i) {
         const float share = random.range(kSlowestSpeedShare, 1.0f);
@@ -157,6 +161,7 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     v.field("speed", speed);
     v.field("spread", spread);
     v.field("gravity", gravity);
+    v.field("followObject", followObject);
     v.field("startSize", startSize);
     v.field("endSize", endSize);
     v.field("startColor", startColor);

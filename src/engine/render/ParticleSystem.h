@@ -33,6 +33,9 @@ public:
     float speed = 5.0f;     // units per second at emission
     float spread = 30.0f;   // half-angle of the emission cone in degrees; 180 emits all round
     float gravity = 0.0f;   // downward acceleration, units per second squared
+    // Particles keep their place relative to the object as it moves and turns (a burst around a
+    // speeding kart), instead of staying where they were emitted.
+    bool followObject = false;
     float startSize = 0.2f;
     float endSize = 0.0f;
     Color startColor{1.0f};

@@ -147,6 +147,31 @@ TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheUpAxisWithinTheSpread) {
     EXPECT_GT(widest, 25.0f);
 }
 
+// The same flight seen two ways once the object has driven off and turned: followed particles
+// keep their place around it, the others stay where they were emitted.
+TEST_F(ParticleSystemTest, FollowedParticlesMoveAndTurnWithTheirObject) {
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "following" : "left behind");
+        system->followObject = follow;
+        system->burst = 1;
+        system->speed = 6;
+        system->spread = 0;
+        effect().transform().setPosition({1, 2, 3});
+        effect().transform().setEulerAngles({0, 0, 0});
+        system->play();
+        seconds(0.5f);
+        const Vec3 flown = system->particle(0).position - Vec3(1, 2, 3);
+        ASSERT_GT(flown.y, 1.5f) << "up the object's axis";
+        EXPECT_NEAR(flown.x, 0.0f, 1e-4f);
+
+        effect().transform().setPosition({11, 2, 3});
+        effect().transform().setEulerAngles({0, 0, 90});  // up now points along -x
+        const Vec3 seen = system->particle(0).position;
+        const Vec3 expected = follow ? Vec3(11 - flown.y, 2, 3) : Vec3(1, 2, 3) + flown;
+        EXPECT_NEAR(glm::length(seen - expected), 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
     system->burst = 1;
     system->speed = 0;
