@@ -31,7 +31,8 @@ public:
     bool loadAsset(const std::string& resourcePath, R& record) {
         return loadRecord(resourcePath, [&record](FieldVisitor& v) { record.reflect(v); });
     }
-    bool loadAsset(const std::string& resourcePath, const std::function<void(FieldVisitor&)>& reflect) override {
+    bool loadAsset(const std::string& resourcePath,
+                   const std::function<void(FieldVisitor&)>& reflect) override {
         return loadRecord(resourcePath, [&reflect](FieldVisitor& v) { reflect(v); });
     }
 

@@ -17,8 +17,8 @@ class ParticleSystem;
 
 // Builds the interface's draw list for a frame: first the labels on world objects (they belong to
 // the scene, so the interface covers them), then every active root canvas's images, labels and
-// particles in hierarchy order (parents before children; on one object image, label, particles). The list and its
-// textures are reused, so a steady frame allocates nothing.
+// particles in hierarchy order (parents before children; on one object image, label, particles).
+// The list and its textures are reused, so a steady frame allocates nothing.
 class UiPainter {
 public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
