@@ -1,6 +1,8 @@
 #include "app/WindowRunner.h"
 
 #include <cstdio>
+#include <future>
+#include <memory>
 
 #include "app/GameSession.h"
 #include "engine/platform/sdl/SdlInputSource.h"
@@ -30,14 +32,24 @@ private:
 }  // namespace
 
 int runWindowed(const Options& options) {
+    // The window and its GL driver take the longest to come up: the game scene and the
+    // interface's fonts and pictures are prepared on worker threads meanwhile. Neither touches
+    // the window.
+    GameSession session;
+    std::string error;
+    std::future<bool> sessionStarted =
+        std::async(std::launch::async, [&] { return session.start(options, error); });
+    std::future<std::unique_ptr<engine::UiPainter>> painterBaked =
+        std::async(std::launch::async, [] { return std::make_unique<engine::UiPainter>(); });
     engine::SdlWindow window;
-    if (!window.open("Orbkart", 540, 960)) {
+    const bool windowOpen = window.open("Orbkart", 540, 960);
+    const bool started = sessionStarted.get();
+    const std::unique_ptr<engine::UiPainter> painter = painterBaked.get();
+    if (!windowOpen) {
         std::fprintf(stderr, "orbkart: cannot open a window (see the log above)\n");
         return 2;
     }
-    GameSession session;
-    std::string error;
-    if (!session.start(options, error)) {
+    if (!started) {
         std::fprintf(stderr, "orbkart: %s\n", error.c_str());
         return 2;
     }
@@ -46,12 +58,11 @@ int runWindowed(const Options& options) {
     AutoplayInWindow autoplay(input, session.autoPlayer());
     session.engine().setInputSource(options.autoplay ? static_cast<engine::InputSource*>(&autoplay)
                                                      : &input);
-    engine::UiPainter painter;
     long frame = 0;
     int status = 0;
     while (!window.quitRequested()) {
         session.frame(window.frameSeconds());
-        renderer.render(session.engine().world(), window.drawableSize(), &painter.paint());
+        renderer.render(session.engine().world(), window.drawableSize(), &painter->paint());
         ++frame;
         if (options.frames && frame >= *options.frames) {
             if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))

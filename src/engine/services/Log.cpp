@@ -1,6 +1,7 @@
 #include "engine/services/Log.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -9,6 +10,13 @@ namespace engine {
 
 namespace {
 bool consoleEnabled = true;
+
+// Start-up prepares some things on worker threads, and any of them may log: one line at a time,
+// and never while the list of sinks changes. Recursive, so that a sink may itself log.
+std::recursive_mutex& guard() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 spdlog::logger& console() {
     static auto logger = spdlog::stderr_color_st("orbkart");
@@ -34,6 +42,7 @@ std::vector<LogSink*>& Log::sinks() {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
+    const std::lock_guard lock(guard());
     if (consoleEnabled) {
         switch (level) {
             case LogLevel::Info:
@@ -51,15 +60,18 @@ void Log::write(LogLevel level, std::string_view text) {
 }
 
 void Log::addSink(LogSink& sink) {
+    const std::lock_guard lock(guard());
     sinks().push_back(&sink);
 }
 
 void Log::removeSink(LogSink& sink) {
+    const std::lock_guard lock(guard());
     auto& list = sinks();
     list.erase(std::remove(list.begin(), list.end(), &sink), list.end());
 }
 
 void Log::setConsoleEnabled(bool enabled) {
+    const std::lock_guard lock(guard());
     consoleEnabled = enabled;
 }
 

@@ -17,7 +17,7 @@ public:
 };
 
 // The game's log: every line goes to the console (unless muted) and to each attached sink, such
-// as the trace.
+// as the trace. Any thread may log; lines are written one at a time.
 class Log {
 public:
     static void info(std::string_view text) { write(LogLevel::Info, text); }

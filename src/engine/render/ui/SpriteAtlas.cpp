@@ -41,16 +41,21 @@ bool insidePolygon(Vec2 p, const Vec2* corners, std::size_t count) {
     return inside;
 }
 
-float star(Vec2 p) {
-    constexpr std::size_t kPoints = 5;
+std::array<Vec2, 10> starCorners() {
     constexpr float kInner = 0.42f;
-    std::array<Vec2, 2 * kPoints> corners;
+    std::array<Vec2, 10> corners;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const float angle = glm::radians(90.0f + 36.0f * static_cast<float>(i));
         const float radius = i % 2 == 0 ? 1.0f : kInner;
         corners[i] = Vec2(std::cos(angle), std::sin(angle) - 0.1f) * radius;
     }
-    return insidePolygon(p, corners.data(), corners.size()) ? 1.0f : -1.0f;
+    return corners;
+}
+
+// Five points; the corners are worked out once, not for every one of the cell's samples.
+float star(Vec2 p) {
+    static const std::array<Vec2, 10> kCorners = starCorners();
+    return insidePolygon(p, kCorners.data(), kCorners.size()) ? 1.0f : -1.0f;
 }
 
 float arrow(Vec2 p) {

@@ -1,0 +1,45 @@
+#include "engine/services/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using engine::Log;
+using engine::LogLevel;
+using engine::LogRecorder;
+
+// Start-up logs from worker threads while sinks come and go on the main one: every line reaches
+// a sink that stays attached whole, and nothing is torn.
+TEST(LogTest, LinesFromManyThreadsAllArriveWhileSinksComeAndGo) {
+    constexpr int kThreads = 4;
+    constexpr int kLines = 5000;
+    Log::setConsoleEnabled(false);
+    LogRecorder kept;
+    {
+        std::vector<std::thread> writers;
+        for (int t = 0; t < kThreads; ++t) {
+            writers.emplace_back([t] {
+                const std::string text = "line from thread " + std::to_string(t);
+                for (int i = 0; i < kLines; ++i) Log::info(text);
+            });
+        }
+        for (int i = 0; i < 2000; ++i) {
+            auto passing = std::make_unique<LogRecorder>();
+            passing.reset();
+        }
+        for (std::thread& writer : writers) writer.join();
+    }
+    Log::setConsoleEnabled(true);
+    ASSERT_EQ(kept.lines.size(), static_cast<std::size_t>(kThreads * kLines));
+    for (const LogRecorder::Line& line : kept.lines) {
+        ASSERT_EQ(line.level, LogLevel::Info);
+        ASSERT_EQ(line.text.rfind("line from thread ", 0), 0u) << line.text;
+    }
+}
+
+}  // namespace
