@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
+
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -72,12 +75,38 @@ void Input::pressPointer(Vec2 position) {
 }
 
 void Input::movePointer(Vec2 delta) {
+    delta = withinTheScreen(delta);
     mousePosition_ += delta;
     Touch* t = findTouch(kPointerTouchId);
     if (!t || t->phase == TouchPhase::Ended) return;
     t->position += delta;
     t->deltaPosition += delta;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+Vec2 Input::withinTheScreen(Vec2 delta) {
+    const float reach = static_cast<float>(std::max(screenWidth_, screenHeight_));
+    Vec2 kept(0.0f);
+    bool absurd = false;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float d = delta[axis];
+        if (std::isnan(d)) {
+            absurd = true;
+        } else if (std::abs(d) > reach) {
+            kept[axis] = std::copysign(reach, d);
+            absurd = true;
+        } else {
+            kept[axis] = d;
+        }
+    }
+    if (absurd && !warnedAbsurdDelta_) {
+        warnedAbsurdDelta_ = true;
+        Log::warning("Pointer moved by (" + std::to_string(delta.x) + ", " +
+                     std::to_string(delta.y) + ") in one step, beyond a " +
+                     std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_) +
+                     " screen; such moves are cut to the screen");
+    }
+    return kept;
 }
 
 void Input::releasePointer() {

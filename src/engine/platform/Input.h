@@ -94,6 +94,8 @@ public:
     void beginFrame();
     void setScreenSize(int width, int height);
     // The first touch (mouse or finger): pressed at a position, moved by a delta, released.
+    // A delta that is not finite or reaches past the screen in one step comes from a broken
+    // source: it is cut to the screen (not a number counts as no movement), with one warning.
     void pressPointer(Vec2 position);
     void movePointer(Vec2 delta);
     void releasePointer();
@@ -107,6 +109,7 @@ public:
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     Touch* findTouch(int id);
+    Vec2 withinTheScreen(Vec2 delta);
 
     std::vector<Touch> touches_;
     std::vector<int> endedTouches_;
@@ -118,6 +121,7 @@ private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysHeld_{};
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    bool warnedAbsurdDelta_ = false;
 };
 
 }  // namespace engine

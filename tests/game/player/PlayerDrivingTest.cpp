@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "game/economy/CheatManager.h"
@@ -165,6 +166,18 @@ TEST_F(PlayerDrivingTest, TheRoadClampHoldsWhileATweenPushesTheKartOut) {
         ASSERT_LE(kart().transform().position().x, kart().clampValue) << "frame " << i;
     }
     EXPECT_FLOAT_EQ(kart().transform().position().x, kart().clampValue);
+}
+
+TEST_F(PlayerDrivingTest, AbsurdDragsKeepTheKartSomewhereOnTheRoad) {
+    for (const float dx : {std::numeric_limits<float>::infinity(), -3e38f, 3e38f}) {
+        dragFirstFinger({dx, dx});
+        frames(10);
+        const engine::Vec3 at = kart().transform().position();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << dx;
+        EXPECT_LE(std::abs(at.x), kart().clampValue);
+        const engine::Quat turn = kart().transform().rotation();
+        EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.y)) << dx;
+    }
 }
 
 TEST_F(PlayerDrivingTest, WheelsSpinByTheSpeedInDegreesPerFrame) {
