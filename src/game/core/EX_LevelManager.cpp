@@ -1,9 +1,15 @@
 #include "game/core/EX_LevelManager.h"
 
+#include <limits>
+
 #include "engine/services/Trace.h"
 #include "game/economy/DPManager.h"
 
 namespace game {
+
+namespace {
+constexpr int kHighestLevelNumber = std::numeric_limits<int>::max() - 1;
+}  // namespace
 
 std::vector<std::string> EX_LevelManager::SplitLevelNames(const std::string& list) {
     std::vector<std::string> names;
@@ -24,6 +30,12 @@ void EX_LevelManager::Awake() {
         engine::Log::warning("Saved level number " + std::to_string(currentLevelNumber) +
                              " is negative; playing level 1");
         currentLevelNumber = 0;
+    } else if (currentLevelNumber > kHighestLevelNumber) {
+        // A damaged save: the shown, reported and next saved numbers (this one + 1) must fit.
+        engine::Log::warning("Saved level number " + std::to_string(currentLevelNumber) +
+                             " is past the last one; playing number " +
+                             std::to_string(kHighestLevelNumber));
+        currentLevelNumber = kHighestLevelNumber;
     }
     const std::vector<std::string> names = SplitLevelNames(DPManager::Instance()->levels());
     levels.clear();

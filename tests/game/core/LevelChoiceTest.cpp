@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 
 #include "game/core/EX_LevelManager.h"
@@ -67,6 +69,17 @@ TEST_F(LevelChoiceTest, NegativeSavedNumberPlaysTheFirstLevel) {
     EXPECT_EQ(levels().currentLevelNumber, 0);
     EXPECT_EQ(assets.requested.back(), "Levels/Level_1");
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "negative"));
+}
+
+TEST_F(LevelChoiceTest, SavedNumberAtTheTopOfTheRangeStillCountsOnWithoutOverflow) {
+    saved().setInt("level", std::numeric_limits<int>::max());
+    loadGame();
+    EXPECT_EQ(levels().currentLevelNumber, std::numeric_limits<int>::max() - 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "past the last one"));
+    ASSERT_FALSE(analytics().events.empty());
+    const auto& started = analytics().events.back();
+    ASSERT_EQ(started.parameters.size(), 1u);
+    EXPECT_EQ(started.parameters[0].second, std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST_F(LevelChoiceTest, CatalogueOperations) {
