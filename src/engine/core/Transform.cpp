@@ -6,6 +6,17 @@
 
 namespace engine {
 
+namespace {
+// Placements only ever combine into matrices whose last row is 0 0 0 1, so the product needs
+// only their upper three rows.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 m;
+    for (int c = 0; c < 3; ++c) m[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    m[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return m;
+}
+}  // namespace
+
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     markDirty();
@@ -138,11 +149,10 @@ Mat4 Transform::localMatrix() const {
 void Transform::updateWorld() const {
     if (!dirty_) return;
     if (parent_) {
-        const Mat4& pm = parent_->localToWorld();
-        worldPosition_ = Vec3(pm * Vec4(localPosition_, 1.0f));
+        worldMatrix_ = affineProduct(parent_->localToWorld(), localMatrix());
+        worldPosition_ = Vec3(worldMatrix_[3]);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldMatrix_ = pm * localMatrix();
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Engine.h"
 #include "support/ExpectNear.h"
 
@@ -42,6 +45,35 @@ TEST_F(TransformTest, WorldValuesFollowARotatedScaledParent) {
     expectNear(child.transform().localPosition(), {0, 2.5f, 0}, "setting world keeps the parent");
     parent.transform().setPosition({0, 0, 0});
     expectNear(child.transform().position(), {0, 5, 0}, "moving the parent carries the child");
+}
+
+// Three levels, each turned and stretched unevenly: every world value matches the product of
+// the textbook translate-rotate-scale matrices.
+TEST_F(TransformTest, DeepChainsComposeLikeTheFullMatrixProduct) {
+    struct Level {
+        Vec3 position, euler, scale;
+    };
+    const Level levels[] = {{{3, -1, 2}, {10, 40, -5}, {1, 2, 0.5f}},
+                            {{0.5f, 4, -2}, {-30, 15, 70}, {3, 0.25f, 1}},
+                            {{-1, 0, 6}, {80, -45, 20}, {0.5f, 1.5f, 2}}};
+    engine::Transform* parent = nullptr;
+    engine::Mat4 expected(1.0f);
+    for (const Level& level : levels) {
+        engine::Transform& t = world.createObject("Level", parent).transform();
+        t.setLocalPosition(level.position);
+        t.setLocalEulerAngles(level.euler);
+        t.setLocalScale(level.scale);
+        expected = expected * glm::translate(engine::Mat4(1.0f), level.position) *
+                   glm::mat4_cast(t.localRotation()) * glm::scale(engine::Mat4(1.0f), level.scale);
+        parent = &t;
+    }
+    const engine::Mat4& actual = parent->localToWorld();
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], 1e-4f) << c << r;
+    }
+    expectNear(parent->position(), Vec3(expected[3]), "position is the last column");
+    expectNear(parent->transformPoint({1, 1, 1}), Vec3(expected * engine::Vec4(1, 1, 1, 1)),
+               "points go through the whole chain");
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {
