@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
@@ -49,11 +50,16 @@ void BM_RenderFrame(benchmark::State& state) {
     engine::GlRenderer renderer;
     engine::DrawList overlay;
     overlay.quads.push_back({{20, 880}, {520, 940}, {0, 0}, {1, 1}, {0, 0, 0, 0.5f}, -1});
+    renderer.render(engine.world(), window.drawableSize(), &overlay);  // buffers reach their size
+    window.present();
+    const bench::AllocationCounter allocations;
     for (auto _ : state) {
         renderer.render(engine.world(), window.drawableSize(), &overlay);
         window.present();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations.count()) / static_cast<double>(state.iterations());
     engine::Log::setConsoleEnabled(true);
 }
 BENCHMARK(BM_RenderFrame)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);

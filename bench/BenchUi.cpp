@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Button.h"
@@ -68,12 +69,15 @@ engine::UiPainter& painter() {
 
 void BM_UiPaint(benchmark::State& state) {
     UiScene scene(static_cast<int>(state.range(0)));
-    std::size_t quads = 0;
+    std::size_t quads = painter().paint().quads.size();  // the list reaches its size
+    const bench::AllocationCounter allocations;
     for (auto _ : state) {
         quads = painter().paint().quads.size();
         benchmark::DoNotOptimize(quads);
     }
     state.counters["quads"] = static_cast<double>(quads);
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations.count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiPaint)->Arg(0)->Arg(20);
 
