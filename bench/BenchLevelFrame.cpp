@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,42 +19,46 @@ bool playing() {
     return manager && manager->state == game::EX_GameManager::STATE::Play;
 }
 
-// One game per process (quitting ends the singletons for good), shared by every repetition.
-app::GameSession* startSession(std::string& error) {
-    static app::GameSession session;
-    static bool started = false;
-    if (started) return &session;
-    engine::Log::setConsoleEnabled(false);
-    static const std::filesystem::path save =
-        std::filesystem::temp_directory_path() / ("orbkart-bench-" + std::to_string(getpid()));
-    std::atexit([] {
+// A fresh save, so every repetition plays the same runs; removed again at the end.
+class ScratchSave {
+public:
+    ScratchSave()
+        : path_(std::filesystem::temp_directory_path() /
+                ("orbkart-bench-" + std::to_string(getpid()) + ".db")) {
+        remove();
+    }
+    ~ScratchSave() { remove(); }
+    std::string path() const { return path_.string(); }
+
+private:
+    void remove() const {
         for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(save.string() + suffix);
-    });
-    app::Options options;
-    options.headless = true;
-    options.autoplay = true;
-    options.seed = 7;
-    options.savePath = save.string();
-    if (!session.start(options, error)) return nullptr;
-    started = true;
-    // Into the first run, then long enough for every pool and list to reach its size.
-    for (int i = 0; i < 600 && !playing(); ++i) session.frame(kFrame);
-    for (int i = 0; i < 300; ++i) session.frame(kFrame);
-    return &session;
-}
+            std::filesystem::remove(path_.string() + suffix);
+    }
+    std::filesystem::path path_;
+};
 
 // The shipped game scene with the autoplay driver at the wheel: one iteration is one frame of a
 // run in progress (level loaded, kart driving, steering and firing). Runs that end are started
 // again by the driver; frames outside the Play state are not timed.
 void BM_LevelFrame(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    const ScratchSave save;
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seed = 7;
+    options.savePath = save.path();
+    // Not finished at the end: finishing quits, and after a quit no game starts in this process.
+    app::GameSession session;
     std::string error;
-    app::GameSession* running = startSession(error);
-    if (!running) {
+    if (!session.start(options, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app::GameSession& session = *running;
+    // Into the first run, then long enough for every pool and list to reach its size.
+    for (int i = 0; i < 600 && !playing(); ++i) session.frame(kFrame);
+    for (int i = 0; i < 300; ++i) session.frame(kFrame);
 
     // The frame that ends a run (its reports, the saved progress) is counted apart from the
     // frames of driving.
@@ -81,6 +84,7 @@ void BM_LevelFrame(benchmark::State& state) {
         static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames);
     state.counters["allocations_per_run_end"] =
         runEnds ? static_cast<double>(endAllocations) / static_cast<double>(runEnds) : 0.0;
+    engine::Log::setConsoleEnabled(true);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ui/ComponentRoster.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -50,6 +51,11 @@ ParticleSystem::Particle ParticleSystem::particle(std::size_t index) const {
 
 void ParticleSystem::onAttach() {
     ensureStorage();
+    ComponentRoster<ParticleSystem>::add(*this);
+}
+
+void ParticleSystem::onDetach() {
+    ComponentRoster<ParticleSystem>::remove(*this);
 }
 
 void ParticleSystem::Awake() {

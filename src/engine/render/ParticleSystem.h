@@ -67,7 +67,9 @@ public:
     void reflect(FieldVisitor& v) override;
 
 protected:
+    // Every system is on ComponentRoster<ParticleSystem> while attached, for the drawing passes.
     void onAttach() override;
+    void onDetach() override;
 
 private:
     struct Slot {

@@ -25,6 +25,7 @@ UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont
     regular_.load(regularFont);
     bold_.load(boldFont);
     list_.textures = {&sprites_.image(), &regular_.image(), &bold_.image()};
+    interfaceSystems_.reserve(16);
 }
 
 const DrawList& UiPainter::paint() {
@@ -36,6 +37,7 @@ const DrawList& UiPainter::paint() {
 }
 
 void UiPainter::paintCanvases() {
+    findInterfaceParticles();
     Canvas::forEachWidgetOnScreen(
         [this](const GameObject& object, const UiLayout& layout) { paintWidget(object, layout); });
 }
@@ -47,9 +49,24 @@ void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
     if (const Label* label = object.getComponent<Label>(); label && label->enabled()) {
         paintLabel(*label, layout.rect, label->fontSize * layout.scale.y);
     }
-    if (const auto* system = object.getComponent<ParticleSystem>(); system && system->enabled()) {
+    if (const ParticleSystem* system = interfaceParticlesOn(object))
         paintParticles(*system, layout);
+}
+
+void UiPainter::findInterfaceParticles() {
+    interfaceSystems_.clear();
+    for (const ParticleSystem* system : ComponentRoster<ParticleSystem>::all()) {
+        if (system->particleCount() == 0 || system->isDestroyed() || !system->enabled()) continue;
+        if (system->gameObject().getComponentInParent<Canvas>())
+            interfaceSystems_.push_back(system);
     }
+}
+
+const ParticleSystem* UiPainter::interfaceParticlesOn(const GameObject& object) const {
+    for (const ParticleSystem* system : interfaceSystems_) {
+        if (&system->gameObject() == &object) return system;
+    }
+    return nullptr;
 }
 
 // The system's own position is an offset from its parent's centre unless it has a rect of its

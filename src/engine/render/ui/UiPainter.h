@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/ui/Font.h"
@@ -42,6 +43,8 @@ private:
     void paintCanvases();
     void paintWidget(const GameObject& object, const UiLayout& layout);
     void paintParticles(const ParticleSystem& system, const UiLayout& layout);
+    void findInterfaceParticles();
+    const ParticleSystem* interfaceParticlesOn(const GameObject& object) const;
     void paintImage(const Image& image, const Rect& rect);
     void paintSliced(const ScreenQuad& whole, float border, int axis, float limit);
     void addClipped(ScreenQuad quad, int axis, float limit);
@@ -53,6 +56,8 @@ private:
     Font regular_;
     Font bold_;
     DrawList list_;
+    // Systems under a canvas with particles alive this frame: usually none or a few.
+    std::vector<const ParticleSystem*> interfaceSystems_;
 };
 
 }  // namespace engine
