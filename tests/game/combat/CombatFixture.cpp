@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/FieldVisitor.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/PlayerStatManager.h"
+#include "game/player/AuthoredField.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
@@ -15,38 +15,6 @@
 namespace combat_test {
 
 namespace {
-
-// Sets one object handle field by name, as a scene file would.
-class ObjectFieldSetter final : public engine::FieldVisitor {
-public:
-    ObjectFieldSetter(const char* field, engine::GameObject& value)
-        : field_(field), value_(value) {}
-
-protected:
-    void visitBool(const char*, bool&) override {}
-    void visitInt(const char*, int&) override {}
-    void visitFloat(const char*, float&) override {}
-    void visitString(const char*, std::string&) override {}
-    void visitVec2(const char*, engine::Vec2&) override {}
-    void visitVec3(const char*, engine::Vec3&) override {}
-    void visitVec4(const char*, engine::Vec4&) override {}
-    void visitEnum(const char*, int&, std::span<const char* const>) override {}
-    void visitObjectRef(const char* name, engine::Ref<engine::GameObject>& ref) override {
-        if (name && field_ == name) ref = &value_;
-    }
-    void visitComponentRef(const char*, engine::Ref<engine::Component>&, ComponentFilter) override {
-    }
-    bool beginList(const char*, std::size_t&) override { return false; }
-    void beginElement(std::size_t) override {}
-    void endElement() override {}
-    void endList() override {}
-    bool beginRecord(const char*) override { return false; }
-    void endRecord() override {}
-
-private:
-    std::string field_;
-    engine::GameObject& value_;
-};
 
 engine::GameObject& buildBulletTemplate(engine::World& world) {
     engine::GameObject& root = world.createAsset("Bullet");
@@ -62,8 +30,7 @@ engine::GameObject& buildBulletTemplate(engine::World& world) {
     area.setActive(false);
     area.addComponent<engine::SphereCollider>().radius = 1.0f;
     area.addComponent<game::RicochetArea>();
-    ObjectFieldSetter wire("RicochetArea", area);
-    bullet.reflect(wire);
+    testing_support::setAuthored(bullet, "RicochetArea", engine::Ref<engine::GameObject>(&area));
     return root;
 }
 

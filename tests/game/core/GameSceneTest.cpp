@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/FieldVisitor.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/ui/Image.h"
@@ -15,6 +14,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "support/SkippingFieldVisitor.h"
 
 namespace {
 
@@ -22,27 +22,12 @@ using engine::GameObject;
 using engine::Ref;
 
 // The object references a component authors at its top level, by field name.
-class TopLevelObjectRefs final : public engine::FieldVisitor {
+class TopLevelObjectRefs final : public testing_support::SkippingFieldVisitor {
 public:
     std::map<std::string, Ref<GameObject>> refs;
 
 protected:
-    void visitBool(const char*, bool&) override {}
-    void visitInt(const char*, int&) override {}
-    void visitFloat(const char*, float&) override {}
-    void visitString(const char*, std::string&) override {}
-    void visitVec2(const char*, engine::Vec2&) override {}
-    void visitVec3(const char*, engine::Vec3&) override {}
-    void visitVec4(const char*, engine::Vec4&) override {}
-    void visitEnum(const char*, int&, std::span<const char* const>) override {}
     void visitObjectRef(const char* name, Ref<GameObject>& v) override { refs[name] = v; }
-    void visitComponentRef(const char*, Ref<engine::Component>&, ComponentFilter) override {}
-    bool beginList(const char*, std::size_t&) override { return false; }
-    void beginElement(std::size_t) override {}
-    void endElement() override {}
-    void endList() override {}
-    bool beginRecord(const char*) override { return false; }
-    void endRecord() override {}
 };
 
 // The shipped game scene, loaded from the resources as the game loads it.
@@ -71,16 +56,21 @@ protected:
     engine::Engine engine{3};
 };
 
-TEST_F(GameSceneTest, LoadsAndStartsWithoutAWarning) {
+// Two seconds of a run: the kart drives and fires (its bullets come from the pool, or the pool
+// reports a refusal), and nothing complains.
+TEST_F(GameSceneTest, LoadsStartsAndDrivesWithoutAWarning) {
     ASSERT_FALSE(engine.world().roots().empty());
+    game::EX_GameManager::Instance()->StartGame();
+    for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_GT(game::EX_GameManager::Instance()->player->transform().position().z, 5.0f);
     for (const auto& line : log.lines) {
         EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     }
 }
 
-// Everything the game hands out on hits and shots must come from the pool, or the pool refuses it
-// (and play would otherwise make objects every frame).
-TEST_F(GameSceneTest, ThePoolServesTheBulletTheStarsAndEveryEffect) {
+// Everything the game hands out on hits must come from the pool, or the pool refuses it (and play
+// would otherwise make objects every frame).
+TEST_F(GameSceneTest, ThePoolServesTheStarsAndEveryEffect) {
     TopLevelObjectRefs effects;
     game::ParticleManager::Instance()->reflect(effects);
     ASSERT_EQ(effects.refs.size(), 13u);
@@ -92,11 +82,6 @@ TEST_F(GameSceneTest, ThePoolServesTheBulletTheStarsAndEveryEffect) {
     game::EX_GameManager* manager = game::EX_GameManager::Instance();
     ASSERT_TRUE(manager->StarPrefab);
     EXPECT_TRUE(pooled(*manager->StarPrefab));
-    ASSERT_TRUE(manager->player);
-    TopLevelObjectRefs kart;
-    manager->player->reflect(kart);
-    ASSERT_TRUE(kart.refs["BulletPrefab"]);
-    EXPECT_TRUE(pooled(*kart.refs["BulletPrefab"]));
 }
 
 TEST_F(GameSceneTest, TheRunProgressBarIsWired) {

@@ -6,13 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "support/SkippingFieldVisitor.h"
 
 namespace testing_support {
 
 // Writes one authored field by name through the component's reflect(), as the scene loader does,
 // so that a kart built in code can fill fields its class keeps private.
 template <class T>
-class AuthoredFieldWriter final : public engine::FieldVisitor {
+class AuthoredFieldWriter final : public SkippingFieldVisitor {
 public:
     AuthoredFieldWriter(std::string_view name, const T& value) : name_(name), value_(value) {}
     bool written() const { return written_; }
@@ -25,11 +26,8 @@ protected:
     void visitVec2(const char* name, engine::Vec2& v) override { assign(name, v); }
     void visitVec3(const char* name, engine::Vec3& v) override { assign(name, v); }
     void visitVec4(const char* name, engine::Vec4& v) override { assign(name, v); }
-    void visitEnum(const char*, int&, std::span<const char* const>) override {}
     void visitObjectRef(const char* name, engine::Ref<engine::GameObject>& v) override {
         assign(name, v);
-    }
-    void visitComponentRef(const char*, engine::Ref<engine::Component>&, ComponentFilter) override {
     }
     bool beginList(const char* name, std::size_t& count) override {
         if constexpr (kIsList) {
@@ -47,8 +45,6 @@ protected:
         if (inList_) written_ = true;
         inList_ = false;
     }
-    bool beginRecord(const char*) override { return false; }
-    void endRecord() override {}
 
 private:
     template <class U>
