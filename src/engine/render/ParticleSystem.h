@@ -57,6 +57,8 @@ public:
 
     // Live particles, oldest first.
     std::size_t particleCount() const { return count_; }
+    // Has live particles to draw: on, on an active object, and not being destroyed.
+    bool showsParticles() const { return count_ > 0 && !isDestroyed() && isActiveAndEnabled(); }
     Particle particle(std::size_t index) const;
     std::size_t capacity() const { return ring_.size(); }
 

@@ -172,6 +172,22 @@ TEST_F(ParticleSystemTest, FollowedParticlesMoveAndTurnWithTheirObject) {
     }
 }
 
+// What the drawing passes go by: live particles on a system that is on and not being destroyed.
+TEST_F(ParticleSystemTest, ShowsParticlesOnlyWhileOnWithLiveOnes) {
+    EXPECT_FALSE(system->showsParticles()) << "nothing played yet";
+    system->burst = 3;
+    system->play();
+    EXPECT_TRUE(system->showsParticles());
+    effect().setActive(false);
+    system->play();  // played while parked: nothing of it may show
+    EXPECT_FALSE(system->showsParticles());
+    effect().setActive(true);
+    system->play();
+    ASSERT_TRUE(system->showsParticles());
+    engine.world().destroy(effect());
+    EXPECT_FALSE(system->showsParticles()) << "destroyed, though freed only at the frame's end";
+}
+
 TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
     system->burst = 1;
     system->speed = 0;

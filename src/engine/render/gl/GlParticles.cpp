@@ -4,26 +4,21 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/World.h"
 #include "engine/render/MeshInstance.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Canvas.h"
+#include "engine/render/ui/ComponentRoster.h"
 
 namespace engine {
-
-namespace {
-constexpr std::size_t kExpectedSystems = 128;
-}  // namespace
 
 GlParticles::GlParticles(const std::array<std::unique_ptr<GlMesh>, kPrimitiveCount>& meshes) {
     for (std::size_t p = 0; p < kPrimitiveCount; ++p) {
         batches_[p] = std::make_unique<GlInstanceBatch>(*meshes[p], false);
     }
-    systems_.reserve(kExpectedSystems);
 }
 
-void GlParticles::draw(const World& world) {
-    collect(world);
+void GlParticles::draw() {
+    collect();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Unsorted translucent particles must not hide one another.
@@ -33,11 +28,10 @@ void GlParticles::draw(const World& world) {
     glDisable(GL_BLEND);
 }
 
-void GlParticles::collect(const World& world) {
+void GlParticles::collect() {
     for (auto& batch : batches_) batch->clear();
-    systems_.clear();
-    world.findObjectsOfType(systems_);
-    for (const ParticleSystem* system : systems_) {
+    for (const ParticleSystem* system : ComponentRoster<ParticleSystem>::all()) {
+        if (!system->showsParticles()) continue;
         // Systems on the interface are painted with it, over the scene.
         if (system->gameObject().getComponentInParent<Canvas>()) continue;
         GlInstanceBatch& batch = *batches_[static_cast<std::size_t>(system->shape)];

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlInstanceBatch.h"
@@ -10,11 +9,8 @@
 
 namespace engine {
 
-class ParticleSystem;
-class World;
-
-// Draws the live particles of every active particle system as small lit primitives, blended over
-// the opaque scene so that their colours can fade out.
+// Draws the live particles of every particle system in the scene (not on the interface) as small
+// lit primitives, blended over the opaque scene so that their colours can fade out.
 class GlParticles {
 public:
     static constexpr std::size_t kPrimitiveCount = kPrimitiveNames.size();
@@ -23,13 +19,12 @@ public:
     explicit GlParticles(const std::array<std::unique_ptr<GlMesh>, kPrimitiveCount>& meshes);
 
     // After the opaque scene, with the mesh program bound and its view set.
-    void draw(const World& world);
+    void draw();
 
 private:
-    void collect(const World& world);
+    void collect();
 
     std::array<std::unique_ptr<GlInstanceBatch>, kPrimitiveCount> batches_;
-    std::vector<ParticleSystem*> systems_;
 };
 
 }  // namespace engine

@@ -111,7 +111,7 @@ void GlRenderer::drawScene(const World& world, Vec2 size) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     for (auto& batch : batches_) batch->draw();
-    particles_->draw(world);
+    particles_->draw();
     glBindVertexArray(0);
 }
 

@@ -56,7 +56,7 @@ void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
 void UiPainter::findInterfaceParticles() {
     interfaceSystems_.clear();
     for (const ParticleSystem* system : ComponentRoster<ParticleSystem>::all()) {
-        if (system->particleCount() == 0 || system->isDestroyed() || !system->enabled()) continue;
+        if (!system->showsParticles()) continue;
         if (system->gameObject().getComponentInParent<Canvas>())
             interfaceSystems_.push_back(system);
     }
