@@ -184,6 +184,12 @@ Tween TweenEngine::localJump(GameObject& target, const Vec3& to, float power, in
     return jumpTween(TweenKind::LocalJump, target, to, power, jumps, duration);
 }
 
+Tween TweenEngine::delay(GameObject& owner, float seconds, TweenCallback action) {
+    Tween tween = create(TweenKind::Timer, &owner, seconds);
+    tween.onComplete(std::move(action));
+    return tween;
+}
+
 Tween TweenEngine::value(float from, float to, float duration, FloatSetter setter) {
     if (!setter) {
         Log::error("Float tween without a setter: not started");
@@ -373,6 +379,7 @@ void TweenEngine::readStartValue(std::uint32_t index) {
         if (r.relative) r.intTo += r.intFrom;
         return;
     }
+    if (s.kind == TweenKind::Timer) return;
     if (s.kind == TweenKind::Float || s.kind == TweenKind::Colour) {
         // Plain values were given their start; properties read it now.
         if (r.getFloat) s.from.x = r.getFloat();
@@ -424,6 +431,7 @@ void TweenEngine::readStartValue(std::uint32_t index) {
         case TweenKind::Float:
         case TweenKind::Int:
         case TweenKind::Colour:
+        case TweenKind::Timer:
             return;
     }
     if (r.relative) s.to += s.from;
@@ -449,6 +457,7 @@ bool TweenEngine::apply(std::uint32_t index, float progress) {
         pool_.retire(index);
         return false;
     }
+    if (s.kind == TweenKind::Timer) return true;
     applyToTransform(index, *object, progress);
     return true;
 }
@@ -490,6 +499,7 @@ void TweenEngine::applyToTransform(std::uint32_t index, GameObject& object, floa
         case TweenKind::Float:
         case TweenKind::Int:
         case TweenKind::Colour:
+        case TweenKind::Timer:
             break;
     }
 }

@@ -48,6 +48,10 @@ public:
     Tween jump(GameObject& target, const Vec3& to, float power, int jumps, float duration);
     Tween localJump(GameObject& target, const Vec3& to, float power, int jumps, float duration);
 
+    // Runs `action` after `seconds` of scaled time; dies unrun with `owner` (and so with the scene
+    // that owns it).
+    Tween delay(GameObject& owner, float seconds, TweenCallback action);
+
     // Plain values through a setter (no target unless one is set).
     Tween value(float from, float to, float duration, FloatSetter setter);
     Tween value(int from, int to, float duration, IntSetter setter);

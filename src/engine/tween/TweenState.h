@@ -22,6 +22,7 @@ enum class TweenKind : std::uint8_t {
     ShakeRotation,
     Jump,
     LocalJump,
+    Timer,  // moves nothing: waits out its duration for its completion
 };
 
 // Where a step left the clock: inside the same play, inside a later play, or past the last one.

@@ -5,8 +5,8 @@
 
 namespace game {
 
-// Sets the frame rate, and anchors every delayed step of the game: a delayed step is a timer tween
-// on this object, so it runs on scaled time and a scene reload cancels it.
+// Sets the frame rate, and owns every delayed step of the game: a delayed step is a timer on this
+// object, so it runs on scaled time and a scene reload cancels it.
 class EX_TimeManager : public Singleton<EX_TimeManager> {
 public:
     void Awake() override;

@@ -114,12 +114,10 @@ void ObjectPool::ReturnPooledObject(engine::GameObject& copy) {
 engine::Tween ObjectPool::ReturnToPoolAfterDelay(engine::GameObject& copy, float delay) {
     const engine::Ref<ObjectPool> pool(this);
     const engine::Ref<engine::GameObject> returning(&copy);
-    // A timer on the pool object: it runs on game time and ends with the pool.
-    engine::Tween timer = engine::Engine::current().tweens().value(0.0f, 1.0f, delay, [](float) {});
-    timer.setTarget(gameObject()).onComplete([pool, returning] {
+    // Owned by the pool object: it runs on game time and ends with the pool.
+    return engine::Engine::current().tweens().delay(gameObject(), delay, [pool, returning] {
         if (pool && returning) pool->ReturnPooledObject(*returning);
     });
-    return timer;
 }
 
 engine::GameObject* ObjectPool::FindPrefabFromObject(const engine::GameObject& copy) const {

@@ -239,3 +239,39 @@ TEST_F(TweenLifetimeTest, RecycledSlotsKeepNothingOfTheirOldTween) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenFixture, DelayRunsItsActionOnceAfterItsSecondsWithoutTouchingTheOwner) {
+    placement.setPosition(Vec3(3.0f, 4.0f, 5.0f));
+    int runs = 0;
+    tweens.delay(mover, 0.5f, [&runs] { ++runs; });
+    tweens.step(0.49f);
+    EXPECT_EQ(runs, 0);
+    tweens.step(0.02f);
+    EXPECT_EQ(runs, 1);
+    tweens.step(1.0f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(placement.position(), Vec3(3.0f, 4.0f, 5.0f));
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST_F(TweenFixture, DelayDiesUnrunWithItsOwner) {
+    int runs = 0;
+    tweens.delay(mover, 0.5f, [&runs] { ++runs; });
+    engine.world().destroy(mover);
+    engine.frame(0.0f);  // the destroy takes effect at the end of a frame
+    tweens.step(1.0f);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+TEST_F(TweenFixture, DelayOfAnOwnerThatIsKilledNeverRuns) {
+    int runs = 0;
+    tweens.delay(mover, 0.5f, [&runs] { ++runs; });
+    EXPECT_EQ(tweens.kill(mover), 1);
+    tweens.step(1.0f);
+    EXPECT_EQ(runs, 0);
+}
+
+}  // namespace
