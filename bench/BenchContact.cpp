@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -68,7 +68,7 @@ void BM_ContactStep(benchmark::State& state) {
         wrapPastTheEnd(bullets, roadLength);
     }
 
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         engine.physics().step(engine::Time::kFixedDeltaTime);
         wrapPastTheEnd(bullets, roadLength);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "app/GameSession.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"
@@ -70,7 +70,7 @@ void BM_LevelFrame(benchmark::State& state) {
             while (!playing()) session.frame(kFrame);
             state.ResumeTiming();
         }
-        const bench::AllocationCounter counter;
+        const testing_support::AllocationCounter counter;
         session.frame(kFrame);
         if (playing()) {
             drivingAllocations += counter.count();

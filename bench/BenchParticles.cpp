@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
@@ -32,7 +32,7 @@ void BM_ParticleSystemsFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) engine.frame(kFrame);  // every ring is full from here on
 
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         engine.frame(kFrame);
         benchmark::ClobberMemory();
@@ -68,7 +68,7 @@ void BM_EffectSpawnFrames(benchmark::State& state) {
     };
     for (int i = 0; i < 60; ++i) impactThenFrames();  // pools and tweens have grown to fit
 
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         impactThenFrames();
         benchmark::ClobberMemory();

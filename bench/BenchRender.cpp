@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
@@ -52,7 +52,7 @@ void BM_RenderFrame(benchmark::State& state) {
     overlay.quads.push_back({{20, 880}, {520, 940}, {0, 0}, {1, 1}, {0, 0, 0, 0.5f}, -1});
     renderer.render(engine.world(), window.drawableSize(), &overlay);  // buffers reach their size
     window.present();
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         renderer.render(engine.world(), window.drawableSize(), &overlay);
         window.present();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../tests/game/player/AuthoredField.h"
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
@@ -208,7 +208,7 @@ private:
 // One frame of a busy run: the kart steering and firing, 50 bullets in flight and 200 targets.
 void BM_RunFrame_Busy(benchmark::State& state) {
     BusyRun run;
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     const std::uint64_t hitsBefore = BenchTarget::hits;
     for (auto _ : state) run.frame();
     const auto frames = static_cast<double>(state.iterations());

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 
 namespace {
@@ -20,7 +20,7 @@ void BM_TweenStep(benchmark::State& state) {
     }
     engine.tweens().step(kFrame);  // every tween has started: what follows is steady state
 
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         engine.tweens().step(kFrame);
         benchmark::ClobberMemory();
@@ -53,7 +53,7 @@ void BM_TweenRecycle(benchmark::State& state) {
     };
     round();
 
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) round();
     state.counters["allocations"] = static_cast<double>(allocations.count());
     state.counters["live_after"] = static_cast<double>(engine.tweens().activeCount());

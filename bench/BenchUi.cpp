@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Button.h"
@@ -70,7 +70,7 @@ engine::UiPainter& painter() {
 void BM_UiPaint(benchmark::State& state) {
     UiScene scene(static_cast<int>(state.range(0)));
     std::size_t quads = painter().paint().quads.size();  // the list reaches its size
-    const bench::AllocationCounter allocations;
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         quads = painter().paint().quads.size();
         benchmark::DoNotOptimize(quads);

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-namespace bench {
+namespace testing_support {
 
 // Counts heap allocations made anywhere in the process from its construction on (the bench
-// binary replaces the global operator new to keep the tally). Steady-state frames must allocate
-// nothing, so benchmarks report count() as a counter.
+// binaries that link this file replace the global operator new to keep the tally). Steady-state
+// frames must allocate nothing, so benchmarks report count() as a counter.
 class AllocationCounter {
 public:
     AllocationCounter();
@@ -19,4 +19,4 @@ private:
     std::uint64_t start_;
 };
 
-}  // namespace bench
+}  // namespace testing_support

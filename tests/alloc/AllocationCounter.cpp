@@ -25,7 +25,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-namespace bench {
+namespace testing_support {
 
 AllocationCounter::AllocationCounter() : start_(total()) {}
 
@@ -37,7 +37,7 @@ std::uint64_t AllocationCounter::total() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace bench
+}  // namespace testing_support
 
 // The array and nothrow forms forward to these by default.
 void* operator new(std::size_t size) {
