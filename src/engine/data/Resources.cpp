@@ -10,10 +10,19 @@
 namespace engine {
 
 namespace {
+// The folder named by ORBKART_RESOURCES, else the `resources` folder beside the running program
+// (the build links one there; an installed or moved game carries its own), else one in the
+// working directory.
 std::string defaultRoot() {
     const char* fromEnvironment = std::getenv("ORBKART_RESOURCES");
     if (fromEnvironment && *fromEnvironment) return fromEnvironment;
-    return ORBKART_RESOURCE_DIR;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = program.parent_path() / "resources";
+        if (std::filesystem::is_directory(beside, error)) return beside.string();
+    }
+    return "resources";
 }
 }  // namespace
 

@@ -27,7 +27,7 @@ TEST(ResourcesTest, MapsResourcePathsToJsonFilesUnderTheRoot) {
     EXPECT_EQ(resources.pathOf("Scenes/Game"), "/data/Scenes/Game.json");
 }
 
-TEST(ResourcesTest, RootComesFromTheEnvironmentElseTheBuild) {
+TEST(ResourcesTest, RootComesFromTheEnvironmentElseBesideTheProgram) {
     const char* previous = std::getenv("ORBKART_RESOURCES");
     const std::optional<std::string> saved =
         previous ? std::optional<std::string>(previous) : std::nullopt;
@@ -35,7 +35,8 @@ TEST(ResourcesTest, RootComesFromTheEnvironmentElseTheBuild) {
     setenv("ORBKART_RESOURCES", "/elsewhere", 1);
     EXPECT_EQ(Resources().root(), "/elsewhere");
     unsetenv("ORBKART_RESOURCES");
-    EXPECT_EQ(Resources().root(), ORBKART_RESOURCE_DIR);
+    const auto program = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(Resources().root(), (program.parent_path() / "resources").string());
 
     if (saved) setenv("ORBKART_RESOURCES", saved->c_str(), 1);
 }

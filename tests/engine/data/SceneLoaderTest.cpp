@@ -34,7 +34,7 @@ using engine::Vec4;
 namespace fs = std::filesystem;
 
 const std::string kFixtures =
-    (fs::path(ORBKART_RESOURCE_DIR).parent_path() / "tests/engine/data/fixtures").string();
+    (fs::path(ORBKART_SOURCE_DIR) / "tests/engine/data/fixtures").string();
 
 enum class Mood { Calm, Angry, Sleepy };
 constexpr std::array<const char*, 3> kMoodNames{"Calm", "Angry", "Sleepy"};
