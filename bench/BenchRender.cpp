@@ -7,6 +7,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ScenePainter.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/Log.h"
 
@@ -48,13 +49,15 @@ void BM_RenderFrame(benchmark::State& state) {
     engine.time().setTargetFrameRate(1000000);
     buildRoad(engine.world(), static_cast<int>(state.range(0)));
     engine::GlRenderer renderer;
+    engine::ScenePainter scene;
     engine::DrawList overlay;
     overlay.quads.push_back({{20, 880}, {520, 940}, {0, 0}, {1, 1}, {0, 0, 0, 0.5f}, -1});
-    renderer.render(engine.world(), window.drawableSize(), &overlay);  // buffers reach their size
+    renderer.render(scene.paint(window.drawableSize()), window.drawableSize(),
+                    &overlay);  // buffers reach their size
     window.present();
     const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
-        renderer.render(engine.world(), window.drawableSize(), &overlay);
+        renderer.render(scene.paint(window.drawableSize()), window.drawableSize(), &overlay);
         window.present();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

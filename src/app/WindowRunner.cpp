@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "engine/platform/sdl/SdlInputSource.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/ScenePainter.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/ui/UiPainter.h"
 
@@ -54,6 +55,7 @@ int runWindowed(const Options& options) {
         return 2;
     }
     engine::GlRenderer renderer;
+    engine::ScenePainter scenePainter;
     engine::SdlInputSource input(window);
     AutoplayInWindow autoplay(input, session.autoPlayer());
     session.engine().setInputSource(options.autoplay ? static_cast<engine::InputSource*>(&autoplay)
@@ -62,7 +64,8 @@ int runWindowed(const Options& options) {
     int status = 0;
     while (!window.quitRequested()) {
         session.frame(window.frameSeconds());
-        renderer.render(session.engine().world(), window.drawableSize(), &painter->paint());
+        renderer.render(scenePainter.paint(window.drawableSize()), window.drawableSize(),
+                        &painter->paint());
         ++frame;
         if (options.frames && frame >= *options.frames) {
             if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))

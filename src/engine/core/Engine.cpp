@@ -14,10 +14,11 @@ Engine::Engine(std::uint64_t seed)
     : random_(seed),
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
-      analytics_(std::make_unique<RecordingAnalytics>()),
-      world_(std::make_unique<World>()) {
+      analytics_(std::make_unique<RecordingAnalytics>()) {
     assert(!currentEngine && "only one engine at a time");
     currentEngine = this;
+    Registry::activate(&registry_);
+    world_ = std::make_unique<World>();
     physics_ = std::make_unique<PhysicsWorld>(*world_);
     world_->setMoveListener(physics_.get());
 }
@@ -26,6 +27,7 @@ Engine::~Engine() {
     tweens_.killAll();
     world_.reset();
     physics_.reset();
+    Registry::activate(nullptr);
     currentEngine = nullptr;
 }
 

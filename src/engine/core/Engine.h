@@ -4,11 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/AssetLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeTable.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Haptics.h"
@@ -25,6 +29,9 @@ public:
     virtual ~InputSource() = default;
     virtual void poll(Input& input, std::uint64_t frame) = 0;
 };
+
+template <class T>
+using ComponentList = std::vector<T*>;
 
 // Builds a scene's objects into the world; the data layer provides the one that reads files.
 using SceneBuilder = std::function<void(World& world, const std::string& sceneName)>;
@@ -52,6 +59,10 @@ public:
     AnalyticsSink& analytics() { return *analytics_; }
     // Null until the application attaches the resource loader.
     AssetLoader* assets() { return assets_; }
+    // Per-type state that lives and dies with this engine: the shared manager of each type, and
+    // the roster of attached components of each type that keeps one.
+    TypeTable<SharedInstance>& sharedInstances() { return sharedInstances_; }
+    TypeTable<ComponentList>& rosters() { return rosters_; }
 
     // Services default to in-memory and recording versions; the application swaps in real ones.
     void setSettings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
@@ -80,6 +91,10 @@ public:
     void quit();
 
 private:
+    // Declared first: everything below may hold handles or objects, which it must outlive.
+    Registry registry_;
+    TypeTable<SharedInstance> sharedInstances_;
+    TypeTable<ComponentList> rosters_;
     Time time_;
     Random random_;
     Input input_;

@@ -8,10 +8,14 @@ namespace engine {
 class EngineObject;
 
 // Slot map behind every handle: resolving a handle is one array read and a generation compare.
+// Each engine owns one and makes it the current one for its lifetime; without an engine, a
+// process-wide one serves.
 class Registry {
 public:
     // Inline: every handle read goes through it.
-    static Registry& instance() { return instance_; }
+    static Registry& instance() { return *current_; }
+    // Makes `registry` the one handles resolve through; null goes back to the process-wide one.
+    static void activate(Registry* registry) { current_ = registry ? registry : &fallback_; }
 
     void add(EngineObject& object, std::uint32_t& slot, std::uint32_t& generation);
     // Bumps the generation so that existing handles read as absent; the slot stays reserved.
@@ -34,9 +38,11 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
-    static Registry instance_;
+    static Registry fallback_;
+    static Registry* current_;
 };
 
-inline Registry Registry::instance_;
+inline Registry Registry::fallback_;
+inline Registry* Registry::current_ = &Registry::fallback_;
 
 }  // namespace engine

@@ -1,25 +1,31 @@
 #include "engine/render/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
 Camera* Camera::main() {
-    // Asked for every frame by the renderer and the interface: reuse one list.
-    static std::vector<Camera*> cameras;
-    cameras.clear();
-    Engine::current().world().findObjectsOfType(cameras);
     Camera* fallback = nullptr;
-    for (Camera* c : cameras) {
+    for (Camera* c : ComponentRoster<Camera>::all()) {
+        const GameObject& object = c->gameObject();
+        if (object.isDestroyed() || object.isAsset() || !object.activeInHierarchy()) continue;
         if (!c->enabled()) continue;
         if (c->gameObject().compareTag("MainCamera")) return c;
         if (!fallback) fallback = c;
     }
     return fallback;
+}
+
+void Camera::onAttach() {
+    ComponentRoster<Camera>::add(*this);
+}
+
+void Camera::onDetach() {
+    ComponentRoster<Camera>::remove(*this);
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -23,6 +23,10 @@ public:
     Vec3 screenToWorldPoint(const Vec3& screen, Vec2 screenSize) const;
 
     void reflect(FieldVisitor& v) override;
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
 };
 
 }  // namespace engine

@@ -1,8 +1,23 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
+
+bool MeshRenderer::drawn() const {
+    const GameObject& object = gameObject();
+    return enabled && !object.isDestroyed() && !object.isAsset() && object.activeInHierarchy();
+}
+
+void MeshRenderer::onAttach() {
+    ComponentRoster<MeshRenderer>::add(*this);
+}
+
+void MeshRenderer::onDetach() {
+    ComponentRoster<MeshRenderer>::remove(*this);
+}
 
 void MeshRenderer::reflect(FieldVisitor& v) {
     v.enumField("primitive", primitive, kPrimitiveNames);

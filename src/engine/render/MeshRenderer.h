@@ -20,7 +20,14 @@ public:
     Color color{1.0f};
     bool enabled = true;
 
+    // On, and on a live object of the scene that is active in the hierarchy.
+    bool drawn() const;
+
     void reflect(FieldVisitor& v) override;
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
 };
 
 }  // namespace engine

@@ -6,10 +6,11 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/ui/ComponentRoster.h"
+#include "engine/render/ui/Canvas.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -176,6 +177,10 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     v.field("playOnAwake", playOnAwake);
     v.enumField("shape", shape, kPrimitiveNames);
     v.field("sprite", sprite);
+}
+
+bool ParticleSystem::onInterface() const {
+    return gameObject().getComponentInParent<Canvas>() != nullptr;
 }
 
 }  // namespace engine

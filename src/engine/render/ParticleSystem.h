@@ -59,6 +59,9 @@ public:
     std::size_t particleCount() const { return count_; }
     // Has live particles to draw: on, on an active object, and not being destroyed.
     bool showsParticles() const { return count_ > 0 && !isDestroyed() && isActiveAndEnabled(); }
+    // Which pass draws it: a system under a canvas is painted with the interface, in reference
+    // pixels over the scene; any other is drawn in the world by the scene pass.
+    bool onInterface() const;
     Particle particle(std::size_t index) const;
     std::size_t capacity() const { return ring_.size(); }
 

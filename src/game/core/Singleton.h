@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -11,36 +10,36 @@
 
 namespace game {
 
-// Gives manager class T one shared instance: the manager placed in the loaded scene, or, when the
-// scene has none, an empty one made on first use that then survives scene loads.
+// Gives manager class T one shared instance per engine: the manager placed in the loaded scene,
+// or, when the scene has none, an empty one made on first use that then survives scene loads.
+// Once the application has begun to quit, Instance() logs a warning and yields null: callers
+// test the result before use.
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
     static T* Instance() {
-        if (m_ShuttingDown) {
+        engine::Engine& engine = engine::Engine::current();
+        engine::SharedInstance<T>& shared = engine.sharedInstances().of<T>();
+        if (shared.quitting) {
             engine::Log::warning("[Singleton] Instance '" + typeName<T>() +
                                  "' already destroyed. Returning null.");
             return nullptr;
         }
-        std::lock_guard<std::mutex> guard(m_Lock);
-        if (!m_Instance) {
-            engine::World& world = engine::Engine::current().world();
-            m_Instance = world.findObjectOfType<T>();
-            if (!m_Instance) {
-                engine::GameObject& holder = world.createObject(typeName<T>() + " (Singleton)");
-                m_Instance = &holder.addComponent<T>();
-                world.dontDestroyOnLoad(holder);
-            }
+        if (T* existing = shared.instance.get()) return existing;
+        engine::World& world = engine.world();
+        T* found = world.findObjectOfType<T>();
+        if (!found) {
+            engine::GameObject& holder = world.createObject(typeName<T>() + " (Singleton)");
+            found = &holder.addComponent<T>();
+            world.dontDestroyOnLoad(holder);
         }
-        return m_Instance.get();
+        shared.instance = found;
+        return found;
     }
 
-    void OnApplicationQuit() override { m_ShuttingDown = true; }
-
-private:
-    static inline bool m_ShuttingDown = false;
-    static inline std::mutex m_Lock;
-    static inline engine::Ref<T> m_Instance;
+    void OnApplicationQuit() override {
+        engine::Engine::current().sharedInstances().of<T>().quitting = true;
+    }
 };
 
 }  // namespace game

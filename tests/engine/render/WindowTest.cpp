@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ScenePainter.h"
 #include "engine/render/XvfbDisplay.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -129,7 +130,7 @@ protected:
         return Vec2(camera->worldToScreenPoint(worldPoint, screenSize()));
     }
     Picture renderAndCapture(const engine::DrawList* drawList) {
-        renderer->render(world(), screenSize(), drawList);
+        renderer->render(scene.paint(screenSize()), screenSize(), drawList);
         EXPECT_TRUE(renderer->saveScreenshot(screenshotPath));
         window->present();
         Picture shot(screenshotPath);
@@ -141,6 +142,7 @@ protected:
     static inline std::unique_ptr<engine::SdlWindow> window;
     engine::Engine engine{1};
     std::unique_ptr<engine::GlRenderer> renderer;
+    engine::ScenePainter scene;
     engine::Camera* camera = nullptr;
     // Test cases run side by side in separate processes, so each needs a file of its own.
     const std::string screenshotPath =
@@ -248,7 +250,7 @@ TEST_F(WindowTest, ScreenshotFailuresAreLoggedAndReported) {
     EXPECT_FALSE(renderer->saveScreenshot(screenshotPath));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no frame has been rendered"));
 
-    renderer->render(world(), screenSize(), nullptr);
+    renderer->render(scene.paint(screenSize()), screenSize(), nullptr);
     EXPECT_FALSE(renderer->saveScreenshot("/no/such/folder/shot.png"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/no/such/folder/shot.png"));
     window->present();

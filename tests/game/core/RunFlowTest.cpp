@@ -118,34 +118,38 @@ TEST_F(RunFlowTest, MissingManagerIsMadeOnceAndSurvivesReloads) {
 }
 
 TEST_F(RunFlowTest, QuitMakesThatManagerClassAnswerNullWithAWarning) {
-    // The shutting-down flag never clears in a process, so this runs in a child process.
-    EXPECT_EXIT(
-        {
-            loadGame();
-            engine.quit();
-            const bool gameGone = EX_GameManager::Instance() == nullptr;
-            const bool warned = log.contains(
-                engine::LogLevel::Warning,
-                "[Singleton] Instance 'EX_GameManager' already destroyed. Returning null.");
-            std::exit(gameGone && warned ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    loadGame();
+    engine.quit();
+    EXPECT_EQ(EX_GameManager::Instance(), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
+                             "[Singleton] Instance 'EX_GameManager' already destroyed. "
+                             "Returning null."));
 }
 
 TEST_F(RunFlowTest, QuitLeavesClassesWithoutLiveObjectsAlone) {
-    EXPECT_EXIT(
-        {
-            loadGame();
-            engine.world().destroy(game::DPManager::Instance()->gameObject());
-            frames(1);
-            engine.quit();
-            // No DPManager was alive at quit, so it is made afresh rather than refused.
-            std::exit(game::DPManager::Instance() != nullptr &&
-                              EX_GameManager::Instance() == nullptr
-                          ? 0
-                          : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    loadGame();
+    engine.world().destroy(game::DPManager::Instance()->gameObject());
+    frames(1);
+    engine.quit();
+    // No DPManager was alive at quit, so it is made afresh rather than refused.
+    EXPECT_NE(game::DPManager::Instance(), nullptr);
+    EXPECT_EQ(EX_GameManager::Instance(), nullptr);
+}
+
+// The quit and the managers belong to the engine: the next one starts with neither.
+TEST(SingletonLifetime, AnEngineAfterAQuitOneStartsClean) {
+    {
+        engine::Engine first{1};
+        game::DPManager* made = game::DPManager::Instance();
+        ASSERT_NE(made, nullptr);
+        first.quit();
+        EXPECT_EQ(game::DPManager::Instance(), nullptr);
+    }
+    engine::Engine second{2};
+    game::DPManager* made = game::DPManager::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject().name(), "DPManager (Singleton)");
+    EXPECT_EQ(second.world().findObjectOfType<game::DPManager>(), made);
 }
 
 struct AngleCase {

@@ -34,7 +34,6 @@ void instanceAttribute(GLuint location, GLint size, std::size_t offset) {
 
 GlInstanceBatch::GlInstanceBatch(const GlMesh& mesh, bool mirrored)
     : vertexCount_(mesh.vertexCount()), mirrored_(mirrored) {
-    instances_.reserve(kInitialCapacity);
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &instanceBuffer_);
     bindAttributes(mesh.buffer());
@@ -67,21 +66,21 @@ void GlInstanceBatch::bindAttributes(unsigned meshBuffer) {
     glBindVertexArray(0);
 }
 
-void GlInstanceBatch::draw() {
-    if (instances_.empty()) return;
+void GlInstanceBatch::draw(const std::vector<MeshInstance>& instances) {
+    if (instances.empty()) return;
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (instances_.size() > bufferCapacity_) {
-        bufferCapacity_ = std::max({instances_.size(), bufferCapacity_ * 2, kInitialCapacity});
+    if (instances.size() > bufferCapacity_) {
+        bufferCapacity_ = std::max({instances.size(), bufferCapacity_ * 2, kInitialCapacity});
     }
     // Orphaning the store each frame lets the driver keep drawing last frame's copies meanwhile.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_ * sizeof(MeshInstance)),
                  nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
-                    instances_.data());
+                    static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                    instances.data());
     glFrontFace(mirrored_ ? GL_CCW : GL_CW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_, static_cast<GLsizei>(instances_.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_, static_cast<GLsizei>(instances.size()));
 }
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Every copy of one primitive drawn this frame, sent in one instanced draw call. Mirrored copies
-// go in a batch of their own, because their triangles wind the other way round.
+// Draws the copies of one primitive in one instanced draw call. Mirrored copies go in a batch of
+// their own, because their triangles wind the other way round.
 class GlInstanceBatch {
 public:
     GlInstanceBatch(const GlMesh& mesh, bool mirrored);
@@ -16,15 +16,12 @@ public:
     GlInstanceBatch(const GlInstanceBatch&) = delete;
     GlInstanceBatch& operator=(const GlInstanceBatch&) = delete;
 
-    void clear() { instances_.clear(); }
-    void add(const MeshInstance& instance) { instances_.push_back(instance); }
     // Uploads this frame's copies and draws them with the bound program.
-    void draw();
+    void draw(const std::vector<MeshInstance>& instances);
 
 private:
     void bindAttributes(unsigned meshBuffer);
 
-    std::vector<MeshInstance> instances_;
     unsigned vertexArray_ = 0;
     unsigned instanceBuffer_ = 0;
     std::size_t bufferCapacity_ = 0;  // in instances

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Draws the live particles of every particle system in the scene (not on the interface) as small
-// lit primitives, blended over the opaque scene so that their colours can fade out.
+// Draws the scene's live particles as small lit primitives, blended over the opaque scene so that
+// their colours can fade out.
 class GlParticles {
 public:
     static constexpr std::size_t kPrimitiveCount = kPrimitiveNames.size();
@@ -18,12 +18,10 @@ public:
     // The meshes must outlive this.
     explicit GlParticles(const std::array<std::unique_ptr<GlMesh>, kPrimitiveCount>& meshes);
 
-    // After the opaque scene, with the mesh program bound and its view set.
-    void draw();
+    // After the opaque scene, with the mesh program bound and its view set; one list per shape.
+    void draw(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& particles);
 
 private:
-    void collect();
-
     std::array<std::unique_ptr<GlInstanceBatch>, kPrimitiveCount> batches_;
 };
 

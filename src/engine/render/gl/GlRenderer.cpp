@@ -6,16 +6,11 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
-#include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshInstance.h"
 #include "engine/services/Log.h"
 
 namespace engine {
 
 namespace {
-
-constexpr std::size_t kExpectedRenderers = 1024;
 
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -69,7 +64,6 @@ GlRenderer::GlRenderer() {
     }
     particles_ = std::make_unique<GlParticles>(meshes_);
     screenQuads_ = std::make_unique<GlScreenQuads>();
-    renderers_.reserve(kExpectedRenderers);
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -78,57 +72,33 @@ bool GlRenderer::ready() const {
     return hasContext_ && meshProgram_->valid() && screenQuads_->ready();
 }
 
-void GlRenderer::render(const World& world, Vec2 drawableSize, const DrawList* drawList) {
+void GlRenderer::render(const SceneDrawList& scene, Vec2 drawableSize, const DrawList* drawList) {
     if (!hasContext_) return;
     frameWidth_ = static_cast<int>(drawableSize.x);
     frameHeight_ = static_cast<int>(drawableSize.y);
     if (frameWidth_ <= 0 || frameHeight_ <= 0) return;  // minimised
     glViewport(0, 0, frameWidth_, frameHeight_);
-    drawScene(world, drawableSize);
+    drawScene(scene);
     if (drawList) screenQuads_->draw(*drawList, drawableSize);
 }
 
-void GlRenderer::drawScene(const World& world, Vec2 size) {
-    const Camera* camera = Camera::main();
-    const Color background = camera ? camera->background : Color(0, 0, 0, 1);
+void GlRenderer::drawScene(const SceneDrawList& scene) {
+    const Color& background = scene.background;
     glClearColor(background.x, background.y, background.z, background.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) {
-        if (!warnedNoCamera_) Log::warning("No camera in the scene: only the interface is drawn");
-        warnedNoCamera_ = true;
-        return;
-    }
-    if (!meshProgram_->valid()) return;
+    if (!scene.hasCamera || !meshProgram_->valid()) return;
 
-    collectInstances(world);
-    const Mat4 viewProjection = camera->projectionMatrix(size.x / size.y) * camera->viewMatrix();
     meshProgram_->use();
-    glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &scene.viewProjection[0][0]);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (auto& batch : batches_) batch->draw();
-    particles_->draw();
+    for (std::size_t i = 0; i < batches_.size(); ++i) batches_[i]->draw(scene.meshes[i]);
+    particles_->draw(scene.particles);
     glBindVertexArray(0);
-}
-
-void GlRenderer::collectInstances(const World& world) {
-    for (auto& batch : batches_) batch->clear();
-    renderers_.clear();
-    world.findObjectsOfType(renderers_);
-    for (const MeshRenderer* renderer : renderers_) {
-        if (!renderer->enabled) continue;
-        const Mat4& model = renderer->transform().localToWorld();
-        batchFor(renderer->primitive, MeshInstance::mirrors(model))
-            .add(MeshInstance::make(model, renderer->color));
-    }
-}
-
-GlInstanceBatch& GlRenderer::batchFor(Primitive primitive, bool mirrored) {
-    return *batches_[2 * static_cast<std::size_t>(primitive) + mirrored];
 }
 
 bool GlRenderer::saveScreenshot(const std::string& path) {

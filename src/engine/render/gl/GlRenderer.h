@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneDrawList.h"
 #include "engine/render/gl/GlInstanceBatch.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlParticles.h"
@@ -17,10 +17,8 @@
 
 namespace engine {
 
-class World;
-
-// Draws the world through the main camera (flat colours under one directional light plus ambient),
-// then a draw list on top. Needs a current GL 3.3 core or ES 3.0 context for its whole life.
+// Draws a scene draw list (flat colours under one directional light plus ambient), then the
+// interface's draw list on top. Needs a current GL 3.3 core or ES 3.0 context for its whole life.
 class GlRenderer {
 public:
     GlRenderer();
@@ -31,17 +29,15 @@ public:
     // False when the context is missing or a shader failed (already logged); rendering then only
     // clears the frame.
     bool ready() const;
-    void render(const World& world, Vec2 drawableSize, const DrawList* drawList);
+    void render(const SceneDrawList& scene, Vec2 drawableSize, const DrawList* drawList);
     // Writes the frame just rendered (before it is presented) as a PNG; logs and returns false on
     // failure.
     bool saveScreenshot(const std::string& path);
 
 private:
-    static constexpr std::size_t kPrimitiveCount = kPrimitiveNames.size();
+    static constexpr std::size_t kPrimitiveCount = SceneDrawList::kPrimitiveCount;
 
-    void drawScene(const World& world, Vec2 size);
-    void collectInstances(const World& world);
-    GlInstanceBatch& batchFor(Primitive primitive, bool mirrored);
+    void drawScene(const SceneDrawList& scene);
 
     bool hasContext_ = false;
     std::unique_ptr<GlProgram> meshProgram_;
@@ -51,12 +47,10 @@ private:
     std::array<std::unique_ptr<GlInstanceBatch>, 2 * kPrimitiveCount> batches_;
     std::unique_ptr<GlParticles> particles_;
     std::unique_ptr<GlScreenQuads> screenQuads_;
-    std::vector<MeshRenderer*> renderers_;
     std::vector<std::uint8_t> readback_;
     std::vector<std::uint8_t> image_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
-    bool warnedNoCamera_ = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/render/ui/Button.h"
 
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/ui/ComponentRoster.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/UiLayout.h"
 
 namespace engine {

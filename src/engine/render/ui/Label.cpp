@@ -1,7 +1,7 @@
 #include "engine/render/ui/Label.h"
 
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/render/ui/ComponentRoster.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Canvas.h"
-#include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
 #include "engine/render/ui/TextLayout.h"
@@ -56,9 +56,7 @@ void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
 void UiPainter::findInterfaceParticles() {
     interfaceSystems_.clear();
     for (const ParticleSystem* system : ComponentRoster<ParticleSystem>::all()) {
-        if (!system->showsParticles()) continue;
-        if (system->gameObject().getComponentInParent<Canvas>())
-            interfaceSystems_.push_back(system);
+        if (system->showsParticles() && system->onInterface()) interfaceSystems_.push_back(system);
     }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshInstance.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+// What the 3D pass draws this frame, as plain data: the main camera's view and every placed copy
+// of each primitive. Built on the CPU (ScenePainter), so a backend never reads the world.
+struct SceneDrawList {
+    static constexpr std::size_t kPrimitiveCount = kPrimitiveNames.size();
+
+    bool hasCamera = false;
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
+    Mat4 viewProjection{1.0f};
+    // Opaque copies, index 2 * primitive + mirrored (mirrored copies wind the other way round).
+    std::array<std::vector<MeshInstance>, 2 * kPrimitiveCount> meshes;
+    // Live particles of the systems drawn in the world, by shape; blended after the opaque copies.
+    std::array<std::vector<MeshInstance>, kPrimitiveCount> particles;
+
+    void clear() {
+        for (auto& list : meshes) list.clear();
+        for (auto& list : particles) list.clear();
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ScenePainter.h"
+#include "engine/render/ui/Canvas.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Primitive;
+
+constexpr engine::Vec2 kScreen{720.0f, 1280.0f};
+
+std::size_t meshCount(const engine::SceneDrawList& list) {
+    std::size_t n = 0;
+    for (const auto& copies : list.meshes) n += copies.size();
+    return n;
+}
+
+class ScenePainterTest : public ::testing::Test {
+protected:
+    ScenePainterTest() {
+        GameObject& camera = world().createObject("Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<engine::Camera>().background = {0.1f, 0.2f, 0.3f, 1.0f};
+    }
+    engine::World& world() { return engine.world(); }
+    MeshRenderer& shape(const char* name, Primitive primitive = Primitive::Box) {
+        auto& renderer = world().createObject(name).addComponent<MeshRenderer>();
+        renderer.primitive = primitive;
+        return renderer;
+    }
+
+    engine::Engine engine{5};
+    engine::ScenePainter painter;
+};
+
+TEST_F(ScenePainterTest, ListsOnlyTheShapesThatAreOnInTheLiveScene) {
+    shape("Shown");
+    shape("Off").enabled = false;
+    shape("Hidden").gameObject().setActive(false);
+    GameObject& parent = world().createObject("HiddenParent");
+    shape("UnderHidden").transform().setParent(&parent.transform(), false);
+    parent.setActive(false);
+    world().createAsset("Template").addComponent<MeshRenderer>();
+    MeshRenderer& doomed = shape("Doomed");
+    world().destroy(doomed.gameObject());
+
+    const engine::SceneDrawList& list = painter.paint(kScreen);
+
+    EXPECT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.background, engine::Color(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(meshCount(list), 1u);
+}
+
+TEST_F(ScenePainterTest, SortsCopiesByPrimitiveAndMirroring) {
+    shape("Ball", Primitive::Sphere);
+    MeshRenderer& flipped = shape("Flipped", Primitive::Sphere);
+    flipped.transform().setLocalScale({-1.0f, 1.0f, 1.0f});
+    shape("Crate", Primitive::Box);
+
+    const engine::SceneDrawList& list = painter.paint(kScreen);
+
+    const auto sphere = 2 * static_cast<std::size_t>(Primitive::Sphere);
+    const auto box = 2 * static_cast<std::size_t>(Primitive::Box);
+    EXPECT_EQ(list.meshes[sphere].size(), 1u);
+    EXPECT_EQ(list.meshes[sphere + 1].size(), 1u);
+    EXPECT_EQ(list.meshes[box].size(), 1u);
+    EXPECT_EQ(meshCount(list), 3u);
+}
+
+TEST_F(ScenePainterTest, WorldParticlesAreListedAndInterfaceOnesLeftToTheInterface) {
+    auto& inWorld = world().createObject("Sparks").addComponent<engine::ParticleSystem>();
+    GameObject& canvas = world().createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    GameObject& burst = world().createObject("Burst", &canvas.transform());
+    auto& onInterface = burst.addComponent<engine::ParticleSystem>();
+    for (engine::ParticleSystem* system : {&inWorld, &onInterface}) {
+        system->burst = 5;
+        system->play();
+    }
+    engine.frame(1.0f / 60.0f);
+
+    const engine::SceneDrawList& list = painter.paint(kScreen);
+
+    std::size_t particles = 0;
+    for (const auto& copies : list.particles) particles += copies.size();
+    EXPECT_EQ(particles, inWorld.particleCount());
+    EXPECT_GT(particles, 0u);
+    EXPECT_TRUE(onInterface.onInterface());
+    EXPECT_FALSE(inWorld.onInterface());
+}
+
+TEST(ScenePainterNoCamera, DrawsNothingOfTheWorldAndSaysSoOnce) {
+    engine::Engine engine{6};
+    engine::LogRecorder log;
+    engine.world().createObject("Crate").addComponent<MeshRenderer>();
+    engine::ScenePainter painter;
+
+    EXPECT_FALSE(painter.paint(kScreen).hasCamera);
+    EXPECT_EQ(meshCount(painter.paint(kScreen)), 0u);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "No camera in the scene"));
+}
+
+}  // namespace
