@@ -15,6 +15,7 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/player/EX_CameraManager.h"
+#include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
 #include "game/services/LevelAnalytics.h"
 #include "game/services/ObjectPool.h"
@@ -24,18 +25,9 @@ namespace game {
 
 namespace {
 
-constexpr int kLastKartIndex = 14;
 constexpr int kStarsPerHit = 5;
 // Stars fly to where the camera sees the bar this far in front of it.
 constexpr float kStarFlightDepth = 5.0f;
-
-// Sum of the first `count` entries (fewer when the list is shorter).
-float sumOfFirst(const std::vector<float>& list, int count) {
-    float sum = 0.0f;
-    for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i)
-        sum += list[static_cast<std::size_t>(i)];
-    return sum;
-}
 
 std::string xpText(float xp) {
     return engine::NumberFormat::general(xp) + "XP";
@@ -121,10 +113,11 @@ void EX_GameManager::SetProgressBar() {
     }
     // Without requirements there is nothing to measure; the kart answers for its own data.
     if (kart->XPReqList.empty()) return;
-    if (Kart_Slider) Kart_Slider->fillAmount = kart->FindFillAmount();
+    const KartEvolution evolution = KartEvolution::of(kart->CurrentKartXP, kart->XPReqList);
+    if (Kart_Slider) Kart_Slider->fillAmount = evolution.fill;
     const int k = kart->CurrentKartIndex();
     showKartPicture(Kart_CurrentImage, k);
-    if (k == kLastKartIndex) {
+    if (k == kart->LastKartIndex()) {
         // The last model has nothing to reach: both pictures show it and the thresholds go.
         showKartPicture(Kart_NextImage, k);
         hide(Kart_CurrentReq);
@@ -132,11 +125,9 @@ void EX_GameManager::SetProgressBar() {
         return;
     }
     showKartPicture(Kart_NextImage, k + 1);
-    const float below = sumOfFirst(kart->XPReqList, k);
-    const float upto = sumOfFirst(kart->XPReqList, k + 1);
     // The first model starts from nothing, but "0XP" would read as unreachable.
-    setText(Kart_CurrentReq, xpText(k == 0 ? 1.0f : below));
-    setText(Kart_NextReq, xpText(upto));
+    setText(Kart_CurrentReq, xpText(k == 0 ? 1.0f : evolution.levelXP));
+    setText(Kart_NextReq, xpText(evolution.nextXP));
 }
 
 void EX_GameManager::showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const {

@@ -19,6 +19,7 @@
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/EX_CameraManager.h"
+#include "game/player/KartEvolution.h"
 #include "game/player/PlayerOrb.h"
 #include "game/services/ObjectPool.h"
 
@@ -236,7 +237,11 @@ void PlayerController::ClampPos() {
 }
 
 int PlayerController::CurrentKartIndex() const {
-    return std::clamp(FindKartLevel(), 0, kLastKartIndex);
+    return std::clamp(FindKartLevel(), 0, LastKartIndex());
+}
+
+int PlayerController::LastKartIndex() const {
+    return std::max(static_cast<int>(KartList.size()) - 1, 0);
 }
 
 PlayerController::Karts* PlayerController::CurrentKart() {
@@ -423,25 +428,11 @@ void PlayerController::launchBullet(OrbTypes element, float value) {
 // ---- Evolution -------------------------------------------------------------------------------
 
 int PlayerController::FindKartLevel() const {
-    if (XPReqList.empty()) return 0;
-    float threshold = XPReqList[0];
-    for (std::size_t i = 0; i < XPReqList.size(); ++i) {
-        if (CurrentKartXP < threshold) return static_cast<int>(i);
-        if (i + 1 < XPReqList.size()) threshold += XPReqList[i + 1];
-    }
-    return static_cast<int>(XPReqList.size());
+    return KartEvolution::of(CurrentKartXP, XPReqList).level;
 }
 
 float PlayerController::FindFillAmount() const {
-    if (XPReqList.empty()) return 1.0f;
-    float threshold = XPReqList[0];
-    float below = 0.0f;
-    for (std::size_t i = 0; i < XPReqList.size(); ++i) {
-        if (CurrentKartXP < threshold) return (CurrentKartXP - below) / XPReqList[i];
-        if (i + 1 < XPReqList.size()) threshold += XPReqList[i + 1];
-        below += XPReqList[i];
-    }
-    return 1.0f;
+    return KartEvolution::of(CurrentKartXP, XPReqList).fill;
 }
 
 void PlayerController::SetKart(bool start) {

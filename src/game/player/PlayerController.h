@@ -85,6 +85,8 @@ public:
     void BodyRotate(float value);
     void ClampPos();
     int CurrentKartIndex() const;
+    // The last authored model: higher levels keep showing it.
+    int LastKartIndex() const;
     Karts* CurrentKart();
 
     // Orb stack.
@@ -108,9 +110,6 @@ public:
     void reflect(engine::FieldVisitor& v) override;
 
 private:
-    // Kart models past this index are never shown; higher levels keep showing this one.
-    static constexpr int kLastKartIndex = 14;
-
     static float frameTime();
     static float speedModeFactor();
     // The value of a plain bullet orb: the level of the "Bullet" upgrade plus one.

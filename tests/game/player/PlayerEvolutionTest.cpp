@@ -45,11 +45,12 @@ TEST_F(PlayerEvolutionTest, XpGivesTheLevelAndTheFillWithinIt) {
     }
 }
 
-TEST_F(PlayerEvolutionTest, LevelsAboveFourteenKeepShowingModelFourteen) {
+TEST_F(PlayerEvolutionTest, LevelsPastTheLastModelKeepShowingTheLastModel) {
     kart().XPReqList.assign(20, 1.0f);
     kart().CurrentKartXP = 18;
     EXPECT_EQ(kart().FindKartLevel(), 18);
-    EXPECT_EQ(kart().CurrentKartIndex(), 14);
+    EXPECT_EQ(kart().LastKartIndex(), kModels - 1);
+    EXPECT_EQ(kart().CurrentKartIndex(), kModels - 1);
 }
 
 TEST_F(PlayerEvolutionTest, AGainAcrossTwoThresholdsEvolvesOnceToTheLaterModel) {
