@@ -57,6 +57,10 @@ FINISH_ROAD = 400.0  # the level end lays about this much finish road; ground an
 GROUND_WIDTH = 40.0
 PROP_OFFSET = 8.0  # distance of the prop rows from the road's edge
 GATE_X = {2: [-2.25, 2.25], 3: [-3.0, 0.0, 3.0]}
+# Placement height of each template: track objects stand at the kart's height, 1; the pieces that
+# lie on the road sit at its surface.
+ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0}
+ROW_ROOM = 30.0  # a gate row needs this much clear road in front of it to be shot up
 LONGEST_QUIET = 70.0  # units without a beat before the tool warns
 FIRST_BEAT = 42.0  # something to shoot or pick up within 3 s
 
@@ -246,7 +250,8 @@ class Level:
         self.counts[kind] = self.counts.get(kind, 0) + 1
         return f"{kind}_{self.counts[kind]:02d}"
 
-    def place(self, template, position, components=None, name=None, scale=None):
+    def place(self, template, x, z, components=None, name=None, scale=None):
+        position = [x, ROAD_LEVEL.get(template, 1), z]
         obj = {"template": template, "name": name or self.unique(template), "position": position}
         if scale:
             obj["scale"] = scale
@@ -283,7 +288,7 @@ def place_gates(level, beat):
     names = [level.unique("Gate") for _ in beat.args]
     for i, (token, x) in enumerate(zip(beat.args, GATE_X[len(beat.args)])):
         neighbours = [f"{level.root}/{n}" for j, n in enumerate(names) if j != i]
-        level.place("Gate", [x, 1, beat.z], gate_components(token, neighbours), names[i])
+        level.place("Gate", x, beat.z, gate_components(token, neighbours), names[i])
 
 
 def trap_phases(text):
@@ -311,42 +316,42 @@ def place_beat(level, beat):
             raise DescriptionError("a money line needs count >= 1 and gap > 0")
         for x in beat.xs():
             for i in range(count):
-                level.place("Money", [x, 1, z + i * gap])
+                level.place("Money", x, z + i * gap)
     elif kind == "orb":
         orb = {"type": "OrbBehaviour",
                "OrbType": choice(beat.get("type", "Bullet"), ORB_TYPES, "orb type"),
                "OrbValue": number(beat.get("value", "1"), "orb value")}
         for x in beat.xs():
-            level.place("OrbTarget", [x, 1, z], [orb])
+            level.place("OrbTarget", x, z, [orb])
     elif kind == "gift":
         box = {"type": "GiftBox", "BoxHealth": number(beat.get("health", "10"), "health"),
                "OrbValue": whole(beat.get("value", "3"), "value")}
         for x in beat.xs():
-            level.place("GiftBox", [x, 1, z], [box])
+            level.place("GiftBox", x, z, [box])
     elif kind == "enemy":
         enemy = {"type": "EnemyBehaviour", "KartLevel": whole(beat.get("tier", "0"), "tier"),
                  "canMove": "moving" in beat.flags}
         for x in beat.xs():
-            level.place("EnemyKart", [x, 1, z], [enemy])
+            level.place("EnemyKart", x, z, [enemy])
     elif kind == "obstacle":
         obstacle = {"type": "Obstacles", "ObstacleHealth": whole(beat.get("health", "3"), "health"),
                     "DestroyOnHit": "solid" not in beat.flags}
         for x in beat.xs():
-            level.place("Obstacle", [x, 1, z], [obstacle])
+            level.place("Obstacle", x, z, [obstacle])
     elif kind == "slider":
         variant = choice(beat.get("variant", "Saw"), SLIDER_VARIANTS, "variant")
         flags = {v: v == variant for v in SLIDER_VARIANTS}
-        level.place("ObstacleRL", [0, 1, z], [dict({"type": "ObstacleRL"}, **flags)])
+        level.place("ObstacleRL", 0, z, [dict({"type": "ObstacleRL"}, **flags)])
     elif kind == "ramp":
         ramp = {"type": "Ramps",
                 "RampType": RAMP_TYPES[choice(beat.get("type", "plain"), list(RAMP_TYPES), "type")]}
         for x in beat.xs():
-            level.place("Ramp", [x, 0, z], [ramp])
+            level.place("Ramp", x, z, [ramp])
     elif kind in ("boost", "banana", "cone", "barricade"):
         template = {"boost": "BoostPad", "banana": "Banana", "cone": "Cone",
                     "barricade": "Barricade"}[kind]
         for x in beat.xs():
-            level.place(template, [x, 0 if kind == "boost" else 1, z])
+            level.place(template, x, z)
     elif kind == "platform":
         length = number(beat.get("length", "30"), "length")
         width = number(beat.get("width", "8"), "width")
@@ -356,13 +361,13 @@ def place_beat(level, beat):
                     "PlatformType": choice(beat.get("type", "backward"), PLATFORM_TYPES, "type"),
                     "speedFactor": number(beat.get("speed", "1"), "speed")}
         for x in beat.xs():
-            level.place("Platform", [x, 0.11, z + length / 2], [platform],
+            level.place("Platform", x, z + length / 2, [platform],
                         scale=[width, 1, length])
     elif kind == "trap":
         trap = {"type": "Traps", "startDelay": number(beat.get("delay", "0"), "delay"),
                 "Phases": trap_phases(beat.get("phases", ""))}
         for x in beat.xs():
-            level.place("Trap", [x, 1, z], [trap])
+            level.place("Trap", x, z, [trap])
 
 
 def pieces(start, end):
@@ -462,8 +467,8 @@ def build(path):
             place_beat(level, beat)
         except DescriptionError as e:
             raise DescriptionError(f"{path.name}:{beat.line}: {e}") from None
-    level.place("FinishLine", [0, 0, finish_z])
-    level.place("LevelEnd", [0, 0, length])
+    level.place("FinishLine", 0, finish_z)
+    level.place("LevelEnd", 0, length)
     return render(level), pacing_warnings(path.name, beats, finish_z)
 
 
@@ -475,6 +480,12 @@ def pacing_warnings(name, beats, finish_z):
     for a, b in zip(marks, marks[1:] + [finish_z]):
         if b - a > LONGEST_QUIET:
             warnings.append(f"{name}: {b - a:g} quiet units after {a:g}")
+    # Money lines do not stop bullets; anything else just before a row takes the shots.
+    blockers = [b for b in beats if b.kind != "money"]
+    for row in (b for b in beats if b.kind == "gates"):
+        if any(row.z - ROW_ROOM < b.z < row.z for b in blockers):
+            warnings.append(f"{name}: the gate row at {row.z:g} has less than {ROW_ROOM:g} "
+                            f"clear units in front of it to be shot up")
     return warnings
 
 

@@ -167,6 +167,33 @@ class BadDescriptionTest(unittest.TestCase):
                                  "a good description must not be written beside a bad one")
 
 
+class PacingWarningTest(unittest.TestCase):
+    CASES = [
+        ("a late first beat", "cone 60 x=0\nmoney 100 x=0\n", "first 42 units"),
+        ("a long quiet stretch", "cone 20 x=0\nmoney 150 x=0\n", "quiet units after 20"),
+        ("no room to shoot a row", "cone 20 x=0\ncone 75 x=1\ngates 90 Damage:3 Rate:-2\n"
+         "money 140 x=0\n", "gate row at 90"),
+    ]
+
+    def test_pacing_faults_are_warned_about_and_the_level_still_builds(self):
+        for label, beats, words in self.CASES:
+            with self.subTest(label):
+                ws = Workspace(self.addCleanup)
+                ws.describe("theme snow\ntrack 200\n" + beats)
+                result = ws.build()
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("warning", result.stderr)
+                self.assertIn(words, result.stderr)
+
+    def test_a_money_line_before_a_row_leaves_it_clear(self):
+        ws = Workspace(self.addCleanup)
+        ws.describe("theme snow\ntrack 200\nmoney 20 x=0\nmoney 75 x=1\n"
+                    "gates 90 Damage:3 Rate:-2\nmoney 140 x=0\n")
+        result = ws.build()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "")
+
+
 class CheckModeTest(unittest.TestCase):
     def test_check_passes_when_built_and_fails_when_stale_or_missing(self):
         ws = Workspace(self.addCleanup)
