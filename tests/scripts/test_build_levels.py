@@ -138,19 +138,19 @@ class SampleLevelTest(unittest.TestCase):
 
 
 class BadDescriptionTest(unittest.TestCase):
+    H = "theme meadow\ntrack 300\n"
     CASES = [
-        ("unknown statement", "theme meadow\ntrack 300\nbanan 50 x=0\n", ":3:", "unknown"),
-        ("not a number", "theme meadow\ntrack 300\nmoney 5o x=0\n", ":3:", "not a number"),
-        ("off the road", "theme meadow\ntrack 300\ncone 50 x=5\n", ":3:", "off the road"),
-        ("past the finish line", "theme meadow\ntrack 300\ncone 280 x=0\n", ":3:", "finish"),
-        ("one gate is no row", "theme meadow\ntrack 300\ngates 50 Damage:3\n", ":3:", "two or three"),
-        ("unknown gate type", "theme meadow\ntrack 300\ngates 50 Speed:3 Rate:1\n", ":3:", "gate type"),
-        ("unknown option", "theme meadow\ntrack 300\norb 50 x=0 colour=red\n", ":3:", "does not take"),
-        ("broken trap phase", "theme meadow\ntrack 300\ntrap 50 phases=move:0,2:1:linear:0\n", ":3:",
-         "three numbers"),
+        ("unknown statement", H + "banan 50 x=0\n", ":3:", "unknown"),
+        ("not a number", H + "money 5o x=0\n", ":3:", "not a number"),
+        ("off the road", H + "cone 50 x=5\n", ":3:", "off the road"),
+        ("past the finish line", H + "cone 280 x=0\n", ":3:", "finish"),
+        ("one gate is no row", H + "gates 50 Damage:3\n", ":3:", "two or three"),
+        ("unknown gate type", H + "gates 50 Speed:3 Rate:1\n", ":3:", "gate type"),
+        ("unknown option", H + "orb 50 x=0 colour=red\n", ":3:", "does not take"),
+        ("broken trap phase", H + "trap 50 phases=move:0,2:1:linear:0\n", ":3:", "three numbers"),
+        ("infinite value", H + "orb 50 value=inf\n", ":3:", "finite"),
         ("unknown theme", "theme moon\ntrack 300\n", ":1:", "theme"),
         ("no track line", "theme meadow\ncone 50 x=0\n", "Level_7.txt", "track"),
-        ("infinite value", "theme meadow\ntrack 300\norb 50 value=inf\n", ":3:", "finite"),
     ]
 
     def test_each_fault_is_reported_with_its_line_and_nothing_is_written(self):
