@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace app {
@@ -33,11 +35,16 @@ public:
     // Only what is this far ahead of the kart counts: about four seconds at cruising speed.
     static constexpr float kLookAhead = 60.0f;
 
-    // The x to steer to, within the road. Allocates nothing.
+    // At most this many of the items within the look-ahead are weighed, in list order.
+    static constexpr std::size_t kMaxWeighed = 64;
+
+    // The x to steer to, within the road. `items` may hold the whole track; allocates nothing.
     static float targetX(float kartX, float kartZ, const std::vector<Item>& items);
 
 private:
-    static float score(float candidateX, float kartX, float kartZ, const std::vector<Item>& items);
+    using Weighed = std::array<const Item*, kMaxWeighed>;
+    static float score(float candidateX, float kartX, float kartZ, const Weighed& ahead,
+                       std::size_t count);
     static float worth(const Item& item, float ahead);
 };
 
