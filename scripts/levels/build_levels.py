@@ -60,6 +60,7 @@ GATE_X = {2: [-2.25, 2.25], 3: [-3.0, 0.0, 3.0]}
 # Placement height of each template: track objects stand at the kart's height, 1; the pieces that
 # lie on the road sit at its surface.
 ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0}
+PLATFORM_THICKNESS = 0.02  # a moving surface lies flat on the road, never a step to hit
 ROW_ROOM = 30.0  # a gate row needs this much clear road in front of it to be shot up
 LONGEST_QUIET = 70.0  # units without a beat before the tool warns
 FIRST_BEAT = 42.0  # something to shoot or pick up within 3 s
@@ -362,7 +363,7 @@ def place_beat(level, beat):
                     "speedFactor": number(beat.get("speed", "1"), "speed")}
         for x in beat.xs():
             level.place("Platform", x, z + length / 2, [platform],
-                        scale=[width, 1, length])
+                        scale=[width, PLATFORM_THICKNESS, length])
     elif kind == "trap":
         trap = {"type": "Traps", "startDelay": number(beat.get("delay", "0"), "delay"),
                 "Phases": trap_phases(beat.get("phases", ""))}
@@ -467,8 +468,8 @@ def build(path):
             place_beat(level, beat)
         except DescriptionError as e:
             raise DescriptionError(f"{path.name}:{beat.line}: {e}") from None
-    level.place("FinishLine", 0, finish_z)
-    level.place("LevelEnd", 0, length)
+    level.place("FinishLine", 0, finish_z, name="FinishLine")
+    level.place("LevelEnd", 0, length, name="LevelEnd")
     return render(level), pacing_warnings(path.name, beats, finish_z)
 
 
