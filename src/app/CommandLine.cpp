@@ -55,6 +55,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "no window, fixed 1/60 s frames");
     cli.add_flag("--autoplay", o.autoplay, "built-in driver plays the runs");
+    cli.add_flag("--balance", o.balance,
+                 "with --headless: autoplay every level at a few upgrade "
+                 "states and print the balance table");
     cli.add_option("--runs", o.runs, "number of runs to play")->check(CLI::PositiveNumber);
     auto* framesOption =
         cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
@@ -87,6 +90,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             return result;
         }
         o.presets.push_back(preset);
+    }
+    if (o.balance && !o.headless) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.error = "--balance needs --headless";
     }
     if (!o.screenshotPath.empty() && (o.headless || !o.frames)) {
         result.exitNow = true;

@@ -17,6 +17,7 @@ struct PresetSetting {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool balance = false;
     int runs = 1;
     std::optional<long> frames;
     std::string inputPath;

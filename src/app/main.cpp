@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/BalanceTable.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
                      parsed.exitCode == 0 ? "" : "orbkart: ", parsed.error.c_str());
         return parsed.exitCode;
     }
+    if (parsed.options.balance) return app::BalanceTable().run(parsed.options, stdout);
     return parsed.options.headless ? app::runHeadless(parsed.options)
                                    : app::runWindowed(parsed.options);
 }

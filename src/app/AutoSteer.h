@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace app {
+
+// The autoplay driver's steering planner: from where the kart is and a plain list of what lies on
+// the track, the x the kart should steer towards. A pure function of its inputs, so it can be
+// tested with hand-made lists and fed from the world's components by a small adapter.
+class AutoSteer {
+public:
+    // One thing on the track, as the planner sees it.
+    struct Item {
+        enum class Kind {
+            Gate,       // drive through it to get `value`
+            OrbTarget,  // drive into it to gain an orb
+            GiftBox,    // shoot it open
+            Money,
+            Boost,
+            Ramp,
+            Hazard,  // anything that knocks back, stuns or slips the kart
+            Enemy,   // an enemy kart; `beatable` when the kart can shoot it down in time
+        };
+        Kind kind = Kind::Hazard;
+        float x = 0.0f;
+        float z = 0.0f;
+        float halfWidth = 0.5f;
+        float value = 0.0f;
+        bool beatable = true;
+    };
+
+    static constexpr float kRoadHalfWidth = 4.0f;
+    // Only what is this far ahead of the kart counts: about four seconds at cruising speed.
+    static constexpr float kLookAhead = 60.0f;
+
+    // At most this many of the items within the look-ahead are weighed, in list order.
+    static constexpr std::size_t kMaxWeighed = 64;
+
+    // The x to steer to, within the road. `items` may hold the whole track; allocates nothing.
+    static float targetX(float kartX, float kartZ, const std::vector<Item>& items);
+
+private:
+    using Weighed = std::array<const Item*, kMaxWeighed>;
+    static float score(float candidateX, float kartX, float kartZ, const Weighed& ahead,
+                       std::size_t count);
+    static float worth(const Item& item, float ahead);
+};
+
+}  // namespace app
