@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/Engine.h"
 #include "game/track/ObstacleRL.h"
@@ -15,6 +16,10 @@ struct VariantCase {
     bool wall, spike, saw;
     int moving;  // index of the variant that moves: wall 0, spike 1, saw 2
 };
+
+void PrintTo(const VariantCase& c, std::ostream* out) {
+    *out << "wall " << c.wall << ", spike " << c.spike << ", saw " << c.saw;
+}
 
 // A side-to-side obstacle placed at x 1 with its three variants at the centre.
 class ObstacleRLTest : public ::testing::TestWithParam<VariantCase> {

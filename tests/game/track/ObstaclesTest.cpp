@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/ui/Label.h"
 #include "game/track/TrackFixture.h"
@@ -77,6 +79,11 @@ struct CountCase {
     bool sinks;
     const char* label;  // "" when hidden
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << "health " << c.health << (c.destroyOnHit ? ", counted, " : ", uncounted, ")
+         << c.contacts << " contacts";
+}
 
 class ObstacleCountTest : public ObstaclesTest, public ::testing::WithParamInterface<CountCase> {};
 
