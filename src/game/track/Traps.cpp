@@ -1,12 +1,25 @@
 #include "game/track/Traps.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/services/Log.h"
 #include "game/core/EX_TimeManager.h"
 
 namespace game {
+
+namespace {
+
+// Zero or more seconds (not a number fails too).
+bool isTime(float seconds) {
+    return seconds >= 0 && std::isfinite(seconds);
+}
+
+}  // namespace
 
 void Traps::Phase::reflect(engine::FieldVisitor& v) {
     v.enumField("mode", mode, kModeNames);
@@ -17,6 +30,14 @@ void Traps::Phase::reflect(engine::FieldVisitor& v) {
 }
 
 void Traps::Start() {
+    for (std::size_t i = 0; i < Phases.size(); ++i) {
+        Phase& phase = Phases[i];
+        if (isTime(phase.time) && isTime(phase.delay)) continue;
+        engine::Log::warning("Traps '" + gameObject().name() + "': phase " + std::to_string(i) +
+                             " has a time or delay that is not a time; using 0");
+        if (!isTime(phase.time)) phase.time = 0;
+        if (!isTime(phase.delay)) phase.delay = 0;
+    }
     nextPhaseAfter(startDelay);
 }
 

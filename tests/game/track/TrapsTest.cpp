@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/track/Traps.h"
@@ -112,6 +114,17 @@ TEST_F(TrapsTest, NoPhasesDoNothing) {
     until(3.0f);
     expectNear(idle.transform().position(), kAt);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(TrapsTest, PhaseTimesThatAreNotTimesAreReportedOnceAndTakenAsZero) {
+    log.lines.clear();
+    Traps& broken = trap({move({0, 1, 0}, -1.0f, 0.5f), move({0, 0, 1}, 0.25f, NAN)}, 0);
+    until(3.0f);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].text.find("phase 0"), std::string::npos);
+    EXPECT_NE(log.lines[1].text.find("phase 1"), std::string::npos);
+    EXPECT_GT(broken.transform().position().y, kAt.y + 1.5f) << "the cycle goes on";
+    EXPECT_GT(broken.transform().position().z, kAt.z + 1.5f);
 }
 
 }  // namespace
