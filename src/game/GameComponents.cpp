@@ -19,6 +19,12 @@
 #include "game/services/EX_ParticleManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/track/GroundTextureAdjuster.h"
+#include "game/track/ObstacleMovement.h"
+#include "game/track/ObstacleRL.h"
+#include "game/track/Obstacles.h"
+#include "game/track/Platforms.h"
+#include "game/track/Traps.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/StartButton.h"
 
@@ -46,6 +52,12 @@ void registerGameComponents() {
     types.add<EX_ParticleManager>("EX_ParticleManager");
     types.add<BulletBehaviour>("BulletBehaviour");
     types.add<RicochetArea>("RicochetArea");
+    types.add<Obstacles>("Obstacles");
+    types.add<ObstacleRL>("ObstacleRL");
+    types.add<ObstacleMovement>("ObstacleMovement");
+    types.add<GroundTextureAdjuster>("GroundTextureAdjuster");
+    types.add<Platforms>("Platforms");
+    types.add<Traps>("Traps");
 }
 
 }  // namespace game

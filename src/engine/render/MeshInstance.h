@@ -4,14 +4,20 @@
 
 namespace engine {
 
+class MeshRenderer;
+
 // One placed copy of a primitive as the GPU draws it: placement, the matrix that carries its
-// normals into the world, and its colour.
+// normals into the world, its colour, and the pattern drawn over it with its tiling (x, y) and
+// offset (z, w).
 struct MeshInstance {
     Mat4 model{1.0f};
     glm::mat3 normalMatrix{1.0f};
     Color color{1.0f};
+    Vec4 texturePlacement{1.0f, 1.0f, 0.0f, 0.0f};
+    float pattern = 0;  // a MeshTexture value
 
     static MeshInstance make(const Mat4& model, const Color& color);
+    static MeshInstance make(const Mat4& model, const MeshRenderer& renderer);
     // An odd number of negative scales turns the mesh inside out, so its triangles' winding flips.
     static bool mirrors(const Mat4& model);
 };

@@ -34,7 +34,7 @@ void ScenePainter::addMeshes() {
         const Mat4& model = renderer->transform().localToWorld();
         const std::size_t index =
             2 * static_cast<std::size_t>(renderer->primitive) + MeshInstance::mirrors(model);
-        list_.meshes[index].push_back(MeshInstance::make(model, renderer->color));
+        list_.meshes[index].push_back(MeshInstance::make(model, *renderer));
     }
 }
 

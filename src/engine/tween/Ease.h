@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,9 @@ namespace engine {
 inline constexpr float kBackOvershoot = 1.70158f;
 
 enum class Ease : std::uint8_t { Linear, InQuad, OutQuad, InOutQuad, InBack, OutBack };
+// The authored name of each ease, in the enumeration's order.
+inline constexpr std::array<const char*, 6> kEaseNames{"linear",      "in-quad", "out-quad",
+                                                       "in-out-quad", "in-back", "out-back"};
 
 // The curve itself, for t already known to lie inside (0, 1).
 inline float easeCurve(Ease ease, float t) {

@@ -16,6 +16,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/track/ObstacleMovement.h"
 
 namespace game {
 
@@ -46,6 +47,13 @@ float kartSpeed() {
 float kartDamage() {
     const PlayerStatManager* stats = PlayerStatManager::Instance();
     return stats ? stats->KartDamage() : 0.0f;
+}
+
+// Sets a target that slides away when shot moving.
+void startHitMovement(const engine::Ref<engine::GameObject>& target) {
+    const engine::GameObject* object = target.get();
+    ObstacleMovement* movement = object ? object->getComponent<ObstacleMovement>() : nullptr;
+    if (movement && movement->hasHitMovement) movement->Hit();
 }
 
 void spawnEffect(const engine::Ref<engine::GameObject> ParticleManager::*effect,
@@ -139,7 +147,9 @@ void BulletBehaviour::damage(engine::GameObject& target, const engine::Vec3& at)
     engine::Trace::emit("hit", {{"target", std::string_view(target.name())},
                                 {"damage", dmg},
                                 {"element", std::string_view(OrbTypeName(BulletType))}});
+    const engine::Ref<engine::GameObject> hit(&target);
     target.getComponent<IDamageable>()->Hit(dmg, BulletType);
+    startHitMovement(hit);
     const auto element = static_cast<std::size_t>(BulletType);
     if (element < std::size(kHitEffects)) spawnEffect(kHitEffects[element], at + kHitEffectOffset);
     CheckRicochet();
@@ -160,6 +170,7 @@ void BulletBehaviour::knockOverBarricade(engine::Collider& barricade, const engi
             throwAway(pieces.child(i)->gameObject(), landingZ);
         }
     }
+    startHitMovement(engine::Ref<engine::GameObject>(&barricade.gameObject()));
     CheckRicochet();
 }
 
@@ -178,6 +189,7 @@ void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& 
     spawnEffect(&ParticleManager::HitParticle, at + kKnockEffectOffset);
     engine::GameObject& body = cone.gameObject();
     throwAway(body, body.transform().position().z + kThrowDistance);
+    startHitMovement(engine::Ref<engine::GameObject>(&body));
     CheckRicochet();
 }
 

@@ -3,8 +3,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <ostream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshInstance.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -64,6 +67,22 @@ TEST(MeshInstanceFlatTest, AFlattenedPartGetsNoInfiniteNormals) {
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 3; ++r) EXPECT_TRUE(std::isfinite(instance.normalMatrix[c][r]));
     }
+}
+
+TEST(MeshInstancePatternTest, CarriesTheRenderersPatternTilingAndOffset) {
+    engine::Engine engine{1};
+    auto& renderer = engine.world().createObject("Belt").addComponent<engine::MeshRenderer>();
+    renderer.color = {0.2f, 0.3f, 0.4f, 1.0f};
+    renderer.texture = engine::MeshTexture::Checker;
+    renderer.textureTiling = {-6.0f, 1.0f};
+    renderer.textureOffset = {-0.25f, 0.0f};
+    const MeshInstance instance = MeshInstance::make(Mat4(1.0f), renderer);
+    EXPECT_EQ(instance.color, renderer.color);
+    EXPECT_EQ(instance.texturePlacement, engine::Vec4(-6.0f, 1.0f, -0.25f, 0.0f));
+    EXPECT_EQ(instance.pattern, 2.0f);
+
+    renderer.texture = engine::MeshTexture::None;
+    EXPECT_EQ(MeshInstance::make(Mat4(1.0f), renderer).pattern, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, MeshInstanceTest, ::testing::ValuesIn(kPlacements),

@@ -16,6 +16,8 @@ constexpr GLuint kNormal = 1;
 constexpr GLuint kModel = 2;         // four columns
 constexpr GLuint kNormalMatrix = 6;  // three columns
 constexpr GLuint kColor = 9;
+constexpr GLuint kTexturePlacement = 10;
+constexpr GLuint kPattern = 11;
 
 constexpr std::size_t kInitialCapacity = 64;
 
@@ -63,6 +65,8 @@ void GlInstanceBatch::bindAttributes(unsigned meshBuffer) {
                           offsetof(MeshInstance, normalMatrix) + column * sizeof(Vec3));
     }
     instanceAttribute(kColor, 4, offsetof(MeshInstance, color));
+    instanceAttribute(kTexturePlacement, 4, offsetof(MeshInstance, texturePlacement));
+    instanceAttribute(kPattern, 1, offsetof(MeshInstance, pattern));
     glBindVertexArray(0);
 }
 

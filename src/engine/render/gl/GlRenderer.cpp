@@ -18,27 +18,43 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aTexturePlacement;
+layout(location = 11) in float aPattern;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
+flat out float vPattern;
 void main() {
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
     vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
+    vUv = (aPosition.xz + 0.5) * aTexturePlacement.xy + aTexturePlacement.zw;
+    vPattern = aPattern;
 }
 )";
 
 // Lit from above, a little to the right and from behind the usual camera, so that the top, sides
-// and front of a box facing the camera all read as different shades.
+// and front of a box facing the camera all read as different shades. Patterns (1 stripes across
+// v, 2 a checker) darken every other cell.
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUv;
+flat in float vPattern;
 out vec4 fragColor;
 const vec3 kTowardLight = normalize(vec3(0.3, 0.9, -0.4));
 const float kAmbient = 0.45;
 const float kDiffuse = 0.55;
+const float kPatternShade = 0.7;
+float patternCell() {
+    if (vPattern > 1.5) return mod(floor(vUv.x) + floor(vUv.y), 2.0);
+    if (vPattern > 0.5) return step(0.5, fract(vUv.y));
+    return 0.0;
+}
 void main() {
     float light = kAmbient + kDiffuse * max(dot(normalize(vNormal), kTowardLight), 0.0);
+    light *= mix(1.0, kPatternShade, patternCell());
     fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
