@@ -6,14 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/data/EngineComponents.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/render/XvfbDisplay.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/UiRect.h"
-#include "engine/services/Log.h"
-#include "game/GameComponents.h"
+#include "game/economy/ShopFixture.h"
 #include "support/Picture.h"
 
 namespace {
@@ -36,23 +32,15 @@ Rgb rgbOf(const engine::Color& c) {
 
 // The start screen as the game draws it in a window, beside the same scene laid out in this
 // process on a screen of the window's size.
-class ShopScreenshotTest : public ::testing::Test {
+class ShopScreenshotTest : public testing_support::ShopFixture {
 protected:
     void SetUp() override {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        engine.setAssetLoader(&loader);
-        engine.setSceneBuilder(engine::makeSceneBuilder(loader));
         engine.input().setScreenSize(kWidth, kHeight);
-        engine.settings().setFloat("Currency", 1000);
-        engine.loadScene("Game");
-        for (int i = 0; i < kFrames; ++i) engine.frame(1.0f / 60.0f);
+        saved().setFloat("Currency", 1000);
+        open();
+        frames(kFrames);
     }
-    void TearDown() override {
-        engine::Log::setConsoleEnabled(true);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the game in a window; every upgrade is affordable, so no overlay dims a card.
     bool takeScreenshot() {
@@ -64,14 +52,12 @@ protected:
         return std::system(command.c_str()) == 0;
     }
     engine::Rect rectOf(const std::string& path) {
-        engine::GameObject* object = engine.world().find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return object ? object->getComponent<engine::UiRect>()->screenRect() : engine::Rect{};
+        const auto* rect = object(path).getComponent<engine::UiRect>();
+        EXPECT_NE(rect, nullptr) << path;
+        return rect ? rect->screenRect() : engine::Rect{};
     }
 
     engine::testing::XvfbDisplay display;
-    engine::SceneLoader loader;
-    engine::Engine engine{5};
     const fs::path dir_ =
         fs::temp_directory_path() / ("orbkart-shop-shot-" + std::to_string(::getpid()));
     const fs::path shot_ = dir_ / "start.png";
@@ -93,9 +79,9 @@ TEST_F(ShopScreenshotTest, StartScreenShowsTheFourCardsWhereTheLayoutPutsThem) {
         EXPECT_GE(rect.min.x, previousRight) << "cards stand side by side in list order";
         EXPECT_LE(rect.max.x, static_cast<float>(kWidth));
         previousRight = rect.max.x;
-        const engine::GameObject* face = engine.world().find(card + "/Buy:" + id);
+        const auto* face = object(card + "/Buy:" + id).getComponent<engine::Image>();
         ASSERT_NE(face, nullptr);
-        const Rgb colour = rgbOf(face->getComponent<engine::Image>()->color);
+        const Rgb colour = rgbOf(face->color);
         // Left of the captions, half-way up: plain card face.
         const engine::Vec2 inside{rect.min.x + 0.1f * rect.size().x,
                                   rect.min.y + 0.55f * rect.size().y};
