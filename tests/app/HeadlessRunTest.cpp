@@ -209,6 +209,9 @@ TEST_F(HeadlessRunTest, PressingBuyRateStoresThePurchaseAndSpendsItsPrice) {
     EXPECT_EQ(purchases[0]["id"], "Rate");
     EXPECT_EQ(purchases[0]["level"], 1);
     EXPECT_EQ(purchases[0]["price"], 100);
+    const auto summary = r.named("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0]["credited_money"], 0) << "money spent in the shop is not a run's loss";
 }
 
 }  // namespace
