@@ -214,4 +214,24 @@ TEST_F(HeadlessRunTest, PressingBuyRateStoresThePurchaseAndSpendsItsPrice) {
     EXPECT_EQ(summary[0]["credited_money"], 0) << "money spent in the shop is not a run's loss";
 }
 
+TEST_F(HeadlessRunTest, AutoplayBuysWhatItCanAffordCheapestFirstThenStarts) {
+    // Prices 100, 100, 150 and 200: 450 buys the three cheapest, then the next kart level (175)
+    // is out of reach.
+    const ProcessRun r =
+        run("--headless --autoplay --frames 60 --set float:Currency=450 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> bought;
+    int lastPurchase = 0;
+    for (const auto& p : r.named("purchase")) {
+        bought.push_back(p["id"]);
+        lastPurchase = p["frame"];
+    }
+    const std::vector<std::string> expected{"KartUp", "Rate", "Bullet"};
+    EXPECT_EQ(bought, expected) << r.output;
+    const auto states = r.named("state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front()["to"], "Play");
+    EXPECT_GT(states.front()["frame"].get<int>(), lastPurchase) << "the shopping comes first";
+}
+
 }  // namespace
