@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/Label.h"
 #include "game/core/EX_GameManager.h"
@@ -182,7 +183,12 @@ TEST_F(ShopTest, BulletPurchaseFromTwoToThreeSetsTheFourStartingOrbsToFour) {
     saved().setInt("IncBulletLevel", 2);
     saved().setFloat("Currency", 1000);
     open();
+    ASSERT_TRUE(kart().BulletEvolveParticle);
+    const auto* burst = kart().BulletEvolveParticle->getComponent<engine::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    ASSERT_FALSE(burst->isPlaying());
     ASSERT_TRUE(press("Buy:Bullet"));
+    EXPECT_TRUE(burst->isPlaying()) << "the orbs' upgrade bursts at once";
     ASSERT_GE(kart().OrbObjList.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         const game::PlayerOrb* orb = kart().OrbObjList[i].get();
