@@ -1,6 +1,7 @@
 #include "game/economy/EX_IncrementalManager.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
@@ -59,14 +60,14 @@ void EX_IncrementalManager::LoadIncrementals() {
 
 // Each card's buy button buys, its reward button buys for free, and its overlay only buzzes.
 void EX_IncrementalManager::bindButtons() {
+    const auto bind = [](const engine::Ref<engine::GameObject>& object,
+                         engine::Button::Listener listener) {
+        engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+        if (button) button->addListener(std::move(listener));
+    };
     const engine::Ref<EX_IncrementalManager> self(this);
     for (std::size_t i = 0; i < IncrementalList.size(); ++i) {
         const Incremental& inc = IncrementalList[i];
-        const auto bind = [](const engine::Ref<engine::GameObject>& object,
-                             engine::Button::Listener listener) {
-            engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
-            if (button) button->addListener(std::move(listener));
-        };
         bind(inc.EnabledBtn, [self, i] {
             if (self && i < self->IncrementalList.size())
                 self->BuyIncremental(self->IncrementalList[i].ID);
