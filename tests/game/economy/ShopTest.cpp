@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/ComponentRoster.h"
 #include "engine/render/ui/Label.h"
+#include "engine/render/ui/UiRect.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
@@ -244,6 +245,30 @@ TEST_F(ShopTest, EvolveCheckLogsOnlyForIncomeOnItsSteps) {
         EXPECT_EQ(log.contains(engine::LogLevel::Info, "Evolve"), c.logs)
             << c.id << " level " << c.level << " rate " << c.evolveRate;
     }
+}
+
+TEST_F(ShopTest, ATapOnACardBuysItButATapOnADimmedCardOnlyBuzzes) {
+    engine.input().setScreenSize(540, 960);
+    saved().setFloat("Currency", 120);
+    open();
+    seconds(0.5f);  // the row has slid in
+    const auto tapOn = [this](const std::string& path) {
+        const engine::Vec2 centre =
+            object(path).getComponent<engine::UiRect>()->screenRect().center();
+        input.once = [centre](engine::Input& in) { in.pressPointer(centre); };
+        frames(1);
+        input.once = [](engine::Input& in) { in.releasePointer(); };
+        frames(1);
+    };
+    haptics().events.clear();
+    tapOn("Canvas/Shop/Row/BulletCard");
+    EXPECT_EQ(entry("Bullet").level, 0);
+    EXPECT_FLOAT_EQ(money(), 120);
+    ASSERT_EQ(haptics().events.size(), 1u);
+    EXPECT_EQ(haptics().events[0].what, "constant");
+    tapOn("Canvas/Shop/Row/RateCard");
+    EXPECT_EQ(entry("Rate").level, 1);
+    EXPECT_FLOAT_EQ(money(), 20);
 }
 
 }  // namespace
