@@ -10,6 +10,8 @@
 namespace app {
 
 namespace {
+// The cards take their looks 0.1 s after the load; the shopping starts after that.
+constexpr std::uint64_t kShopDelayFrames = 10;
 constexpr std::uint64_t kStartDelayFrames = 30;
 constexpr std::uint64_t kResultDelayFrames = 150;
 }  // namespace
@@ -34,20 +36,42 @@ void AutoPlayer::press(std::string_view control) {
     }
 }
 
+bool AutoPlayer::buyCheapestUpgrade() {
+    game::EX_IncrementalManager* upgrades = upgrades_.get();
+    if (!upgrades) return false;
+    const game::Incremental* cheapest = nullptr;
+    for (const game::Incremental& inc : upgrades->IncrementalList) {
+        if (game::EX_IncrementalManager::AtMax(inc) ||
+            !game::EX_IncrementalManager::Affordable(inc))
+            continue;
+        if (!cheapest || inc.currentCost < cheapest->currentCost) cheapest = &inc;
+    }
+    if (!cheapest) return false;
+    const std::string control = "Buy:" + cheapest->ID;
+    engine::Button* button = engine::Button::findByName(control);
+    if (!button || !button->press()) {
+        engine::Log::warning("Autoplay: cannot press '" + control + "'; no more shopping");
+        return false;
+    }
+    return true;
+}
+
 void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
     engine::Engine& e = engine::Engine::current();
     if (e.sceneLoads() != sceneLoads_) {
         sceneLoads_ = e.sceneLoads();
         sceneFrame_ = frame;
-        started_ = advanced_ = false;
+        started_ = shopped_ = advanced_ = false;
         resultFrame_ = 0;
         input.releasePointer();
         game_ = e.world().findObjectOfType<game::EX_GameManager>();
+        upgrades_ = e.world().findObjectOfType<game::EX_IncrementalManager>();
     }
     game::EX_GameManager* game = game_.get();
     if (!game) return;
     using STATE = game::EX_GameManager::STATE;
-    if (!started_ && frame >= sceneFrame_ + kStartDelayFrames) {
+    if (!shopped_ && frame >= sceneFrame_ + kShopDelayFrames) shopped_ = !buyCheapestUpgrade();
+    if (!started_ && shopped_ && frame >= sceneFrame_ + kStartDelayFrames) {
         started_ = true;
         press("Start");
     }

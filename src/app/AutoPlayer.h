@@ -6,24 +6,31 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "game/core/EX_GameManager.h"
+#include "game/economy/EX_IncrementalManager.h"
 
 namespace app {
 
 // The built-in driver of --autoplay: presses Start shortly after each scene load, weaves the kart
 // from side to side with a held touch, and after the result presses Next (after a win) or Replay.
+// Before each run it buys the upgrades the money pays for, cheapest first.
 class AutoPlayer final : public engine::InputSource {
 public:
     void poll(engine::Input& input, std::uint64_t frame) override;
 
 private:
     static void press(std::string_view control);
+    // Presses the buy button of the cheapest affordable upgrade; false when there is none (or
+    // its button cannot be pressed).
+    bool buyCheapestUpgrade();
 
     // Found once per scene load rather than searched for every frame.
     engine::Ref<game::EX_GameManager> game_;
+    engine::Ref<game::EX_IncrementalManager> upgrades_;
     std::uint64_t sceneLoads_ = 0;
     std::uint64_t sceneFrame_ = 0;
     std::uint64_t resultFrame_ = 0;
     bool started_ = false;
+    bool shopped_ = false;
     bool advanced_ = false;
 };
 

@@ -32,10 +32,19 @@ const char* outcomeOf(game::EX_GameManager::STATE state) {
     }
 }
 
+float priceOf(std::initializer_list<engine::TraceField> fields) {
+    for (const engine::TraceField& field : fields) {
+        if (field.name != "price") continue;
+        if (const float* price = std::get_if<float>(&field.value)) return *price;
+    }
+    return 0.0f;
+}
+
 }  // namespace
 
 void RunSummary::event(std::string_view name, std::initializer_list<engine::TraceField> fields) {
     if (name == "shot") ++current_.shots;
+    if (name == "purchase") spentOnUpgrades_ += priceOf(fields);
     if (trace_) trace_->event(name, fields);
 }
 
@@ -45,6 +54,7 @@ void RunSummary::beginRun() {
     running_ = true;
     runStartFrame_ = e.time().frameCount();
     moneyAtStart_ = e.settings().getFloat("Currency", 0.0f);
+    spentOnUpgrades_ = 0.0f;
     manager_ = find<game::EX_GameManager>();
     currency_ = find<game::EX_CurrencyManager>();
     if (const auto* levels = find<game::EX_LevelManager>())
@@ -70,7 +80,9 @@ void RunSummary::observeScene() {
     current_.outcome = outcomeOf(manager->state);
     if (const game::EX_CurrencyManager* currency = currency_.get())
         current_.runMoney = currency->InGameMoney;
-    current_.creditedMoney = e.settings().getFloat("Currency", 0.0f) - moneyAtStart_;
+    // Money spent in the shop before the run is not money the run lost.
+    current_.creditedMoney =
+        e.settings().getFloat("Currency", 0.0f) - moneyAtStart_ + spentOnUpgrades_;
     if (const game::PlayerController* kart = manager->player.get()) {
         const engine::Vec3 p = kart->transform().position();
         current_.distance = p.z;

@@ -54,6 +54,7 @@ private:
     std::uint64_t sceneLoads_ = 0;
     std::uint64_t runStartFrame_ = 0;
     float moneyAtStart_ = 0;
+    float spentOnUpgrades_ = 0;
     bool running_ = false;
     int completedRuns_ = 0;
     Run current_;

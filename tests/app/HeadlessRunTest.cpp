@@ -175,3 +175,63 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The events of a run from the given frame on, each shown as its name (a save as its key).
+std::vector<std::string> eventsFrom(const ProcessRun& r, int frame) {
+    std::vector<std::string> out;
+    for (const auto& e : r.events) {
+        if (e.value("frame", -1) < frame) continue;
+        const std::string ev = e.value("ev", "");
+        out.push_back(ev == "save" ? e.value("key", "") : ev);
+    }
+    return out;
+}
+
+TEST_F(HeadlessRunTest, PressingBuyRateStoresThePurchaseAndSpendsItsPrice) {
+    const std::string input = file("buy.jsonl", "{\"frame\": 20, \"press\": \"Buy:Rate\"}\n");
+    const ProcessRun r =
+        run("--headless --frames 25 --set float:Currency=1000 --input " + input + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> atPress = eventsFrom(r, 20);
+    if (atPress.size() > 5) atPress.resize(5);
+    const std::vector<std::string> expected{"Currency", "haptic", "IncRateLevel", "IncRateCost",
+                                            "purchase"};
+    EXPECT_EQ(atPress, expected) << r.output;
+    double spent = 0;
+    for (const auto& e : r.named("save")) {
+        if (e["key"] == "Currency" && e["frame"] == 20) spent = 1000 - e["value"].get<double>();
+    }
+    EXPECT_EQ(spent, 100) << "the first fire-rate level costs its base price";
+    const auto purchases = r.named("purchase");
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0]["id"], "Rate");
+    EXPECT_EQ(purchases[0]["level"], 1);
+    EXPECT_EQ(purchases[0]["price"], 100);
+    const auto summary = r.named("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0]["credited_money"], 0) << "money spent in the shop is not a run's loss";
+}
+
+TEST_F(HeadlessRunTest, AutoplayBuysWhatItCanAffordCheapestFirstThenStarts) {
+    // Prices 100, 100, 150 and 200: 450 buys the three cheapest, then the next kart level (175)
+    // is out of reach.
+    const ProcessRun r =
+        run("--headless --autoplay --frames 60 --set float:Currency=450 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> bought;
+    int lastPurchase = 0;
+    for (const auto& p : r.named("purchase")) {
+        bought.push_back(p["id"]);
+        lastPurchase = p["frame"];
+    }
+    const std::vector<std::string> expected{"KartUp", "Rate", "Bullet"};
+    EXPECT_EQ(bought, expected) << r.output;
+    const auto states = r.named("state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front()["to"], "Play");
+    EXPECT_GT(states.front()["frame"].get<int>(), lastPurchase) << "the shopping comes first";
+}
+
+}  // namespace

@@ -1,14 +1,48 @@
 #include "game/economy/EX_IncrementalManager.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ui/Button.h"
+#include "engine/services/Trace.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/economy/EX_CurrencyManager.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 
+namespace {
+
+constexpr int kLastUpgradableKartTier = 13;
+constexpr float kSlideSeconds = 0.4f;
+constexpr float kHiddenRowY = -200.0f;
+const engine::Color kKartXPTextColor{0.0f, 1.0f, 0.0f, 1.0f};
+
+PlayerController* kart() {
+    EX_GameManager* game = EX_GameManager::Instance();
+    return game ? game->player.get() : nullptr;
+}
+
+float money() {
+    const EX_CurrencyManager* currency = EX_CurrencyManager::Instance();
+    return currency ? currency->Money() : 0.0f;
+}
+
+void show(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+}  // namespace
+
 void EX_IncrementalManager::Start() {
     LoadIncrementals();
+    bindButtons();
     ShowIncrementalButtons();
 }
 
@@ -22,6 +56,30 @@ void EX_IncrementalManager::LoadIncrementals() {
     EX_TimeManager::After(0.1f, [self] {
         if (self) self->SetIncrementalButtons();
     });
+}
+
+// Each card's buy button buys, its reward button buys for free, and its overlay only buzzes.
+void EX_IncrementalManager::bindButtons() {
+    const auto bind = [](const engine::Ref<engine::GameObject>& object,
+                         engine::Button::Listener listener) {
+        engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+        if (button) button->addListener(std::move(listener));
+    };
+    const engine::Ref<EX_IncrementalManager> self(this);
+    for (std::size_t i = 0; i < IncrementalList.size(); ++i) {
+        const Incremental& inc = IncrementalList[i];
+        bind(inc.EnabledBtn, [self, i] {
+            if (self && i < self->IncrementalList.size())
+                self->BuyIncremental(self->IncrementalList[i].ID);
+        });
+        bind(inc.RwBtn, [self, i] {
+            if (self && i < self->IncrementalList.size())
+                self->BuyIncrementalRW(self->IncrementalList[i].ID);
+        });
+        bind(inc.DisableBtn, [self] {
+            if (self) self->DisabledHaptic();
+        });
+    }
 }
 
 EX_IncrementalManager::Incremental* EX_IncrementalManager::FindIncremental(std::string_view ID) {
@@ -40,10 +98,144 @@ float EX_IncrementalManager::FindNextCost(const Incremental& inc) {
            inc.expoRatio * (static_cast<float>(product) / 2.0f);
 }
 
-// The upgrade row is the shop's; until it exists these keep the run flow going.
-void EX_IncrementalManager::SetIncrementalButtons() {}
-void EX_IncrementalManager::ShowIncrementalButtons() {}
-void EX_IncrementalManager::CloseIncrementalButtons() {}
+bool EX_IncrementalManager::AtMax(const Incremental& inc) {
+    const PlayerController* player = kart();
+    return inc.ID == "KartUp" && player && player->FindKartLevel() > kLastUpgradableKartTier;
+}
+
+bool EX_IncrementalManager::Affordable(const Incremental& inc) {
+    return money() >= inc.currentCost;
+}
+
+void EX_IncrementalManager::SetIncrementalButtons() {
+    const bool offerRewards = engine::Engine::current().settings().getInt("ShowRw", 0) == 1;
+    for (const Incremental& inc : IncrementalList) {
+        if (inc.LevelText) inc.LevelText->text = "Lv " + std::to_string(inc.level + 1);
+        if (inc.CostText) inc.CostText->text = EX_CurrencyManager::MoneyToText(inc.currentCost);
+        if (AtMax(inc)) {
+            if (inc.LevelText) inc.LevelText->text = "MAX";
+            if (inc.CostText) inc.CostText->gameObject().setActive(false);
+            show(inc.MoneyIcon, false);
+            continue;
+        }
+        const bool affordable = Affordable(inc);
+        show(inc.RwBtn, !affordable && offerRewards);
+        show(inc.DisableBtn, !affordable);
+        if (inc.CostText)
+            inc.CostText->color = affordable ? EnabledCostTextColor : DisabledCostTextColor;
+    }
+}
+
+void EX_IncrementalManager::BuyIncremental(std::string_view ID) {
+    Incremental* inc = FindIncremental(ID);
+    if (!inc) {
+        engine::Log::warning("No upgrade '" + std::string(ID) + "' to buy");
+        return;
+    }
+    if (AtMax(*inc)) return;
+    // The overlay hides an unaffordable card, but a press can come before the first refresh or
+    // from a script; money never goes below zero for it.
+    if (!Affordable(*inc)) {
+        engine::Log::warning("Cannot buy " + inc->ID + ": the price " +
+                             EX_CurrencyManager::MoneyToText(inc->currentCost) +
+                             " is more than the money " + EX_CurrencyManager::MoneyToText(money()));
+        return;
+    }
+    purchase(*inc, true);
+}
+
+void EX_IncrementalManager::BuyIncrementalRW(std::string_view ID) {
+    Incremental* inc = FindIncremental(ID);
+    if (!inc) {
+        engine::Log::warning("No upgrade '" + std::string(ID) + "' to grant");
+        return;
+    }
+    if (AtMax(*inc)) return;
+    purchase(*inc, false);
+}
+
+void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
+    const float price = pay ? inc.currentCost : 0.0f;
+    if (pay) EX_CurrencyManager::Instance()->SpendMoney(price);
+    pulse(inc);
+    engine::Engine& e = engine::Engine::current();
+    e.haptics().playPreset(engine::HapticPreset::MediumImpact);
+    ++inc.level;
+    e.settings().setInt(inc.LevelKey(), inc.level);
+    inc.currentCost = FindNextCost(inc);
+    e.settings().setFloat(inc.CostKey(), inc.currentCost);
+    engine::Trace::emit("purchase",
+                        {{"id", std::string_view(inc.ID)}, {"level", inc.level}, {"price", price}});
+    if (inc.hasEvolve) CheckEvolve(inc);
+    if (inc.ID == "KartUp") giveKartXP();
+    if (inc.ID == "Bullet") refreshStartOrbs();
+    SetIncrementalButtons();
+}
+
+void EX_IncrementalManager::pulse(const Incremental& inc) {
+    engine::GameObject* button = inc.EnabledBtn.get();
+    engine::Transform* card = button ? button->transform().parent() : nullptr;
+    if (!card) return;
+    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    tweens.complete(card->gameObject());
+    tweens.scale(card->gameObject(), 0.015f, 0.1f)
+        .setRelative()
+        .setLoops(2, engine::LoopType::Yoyo);
+}
+
+// A kart upgrade also hands the kart a fifth of what its current tier needs.
+void EX_IncrementalManager::giveKartXP() {
+    PlayerController* player = kart();
+    if (!player) return;
+    const int tier = player->FindKartLevel();
+    if (tier < 0 || static_cast<std::size_t>(tier) >= player->XPReqList.size()) return;
+    const float gain = player->XPReqList[static_cast<std::size_t>(tier)] / 5.0f;
+    if (player->FindFillAmount() < 0.75f)
+        player->SpawnText("+" + engine::NumberFormat::general(gain) + "XP", kKartXPTextColor);
+    engine::Settings& saved = engine::Engine::current().settings();
+    saved.setFloat("CurrentKartXP", saved.getFloat("CurrentKartXP", 0.0f) + gain);
+    player->CurrentKartXP = saved.getFloat("CurrentKartXP", 0.0f);
+    player->SetKart(false);
+    if (EX_GameManager* game = EX_GameManager::Instance()) game->SetProgressBar();
+}
+
+void EX_IncrementalManager::refreshStartOrbs() {
+    PlayerController* player = kart();
+    if (!player) return;
+    player->SetStartOrbs();
+    engine::GameObject* burst = player->BulletEvolveParticle.get();
+    if (auto* system = burst ? burst->getComponent<engine::ParticleSystem>() : nullptr)
+        system->play();
+}
+
+void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
+    const bool onStep = inc.level == 0 || (inc.evolveRate != 0 && inc.level % inc.evolveRate == 0);
+    if (onStep && inc.ID == "Income") engine::Log::info("Evolve");
+}
+
+void EX_IncrementalManager::DisabledHaptic() {
+    engine::Engine::current().haptics().playConstant(0.2f, 0.25f, 0.2f);
+}
+
+void EX_IncrementalManager::ShowIncrementalButtons() {
+    if (!IncrementalButtons) return;
+    engine::Engine::current()
+        .tweens()
+        .moveY(*IncrementalButtons, 0.0f, kSlideSeconds)
+        .setEase(engine::Ease::OutBack);
+}
+
+void EX_IncrementalManager::CloseIncrementalButtons() {
+    if (!IncrementalButtons) return;
+    const engine::Ref<engine::GameObject> row = IncrementalButtons;
+    engine::Engine::current()
+        .tweens()
+        .moveY(*row, kHiddenRowY, kSlideSeconds)
+        .setEase(engine::Ease::InBack)
+        .onComplete([row] {
+            if (row) row->setActive(false);
+        });
+}
 
 void EX_IncrementalManager::reflect(engine::FieldVisitor& v) {
     v.field("IncrementalButtons", IncrementalButtons);

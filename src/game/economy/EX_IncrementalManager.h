@@ -9,7 +9,8 @@
 
 namespace game {
 
-// Holds the permanent upgrades, loads their levels and prices, and finds them by ID.
+// Holds the permanent upgrades, loads their levels and prices, finds them by ID, and runs the
+// upgrade shop: the row of cards, their captions and overlays, and the purchases.
 class EX_IncrementalManager : public Singleton<EX_IncrementalManager> {
 public:
     using Incremental = game::Incremental;
@@ -26,11 +27,29 @@ public:
     // baseCost + increment * L + expoRatio * (L * (L + 1) / 2), L = the entry's level.
     static float FindNextCost(const Incremental& inc);
 
+    // Refreshes every card: level and price captions, price colour, overlay and reward button.
     void SetIncrementalButtons();
+    // Pays the price and buys one level; refused when the money does not reach the price.
+    void BuyIncremental(std::string_view ID);
+    // The same purchase, free of charge.
+    void BuyIncrementalRW(std::string_view ID);
+    void CheckEvolve(const Incremental& inc);
+    void DisabledHaptic();
     void ShowIncrementalButtons();
     void CloseIncrementalButtons();
 
+    // The kart is past its last upgradable tier: the kart card shows MAX and sells nothing.
+    static bool AtMax(const Incremental& inc);
+    static bool Affordable(const Incremental& inc);
+
     void reflect(engine::FieldVisitor& v) override;
+
+private:
+    void bindButtons();
+    void purchase(Incremental& inc, bool pay);
+    static void pulse(const Incremental& inc);
+    static void giveKartXP();
+    static void refreshStartOrbs();
 };
 
 }  // namespace game

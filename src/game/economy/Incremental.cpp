@@ -14,6 +14,8 @@ void Incremental::reflect(engine::FieldVisitor& v) {
     v.field("EnabledBtn", EnabledBtn);
     v.field("DisableBtn", DisableBtn);
     v.field("RwBtn", RwBtn);
+    v.field("LevelText", LevelText);
+    v.field("CostText", CostText);
     v.field("MoneyIcon", MoneyIcon);
     v.field("IncreaseAmount", IncreaseAmount);
     v.field("hasEvolve", hasEvolve);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ui/Label.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ struct Incremental {
     engine::Ref<engine::GameObject> EnabledBtn;
     engine::Ref<engine::GameObject> DisableBtn;
     engine::Ref<engine::GameObject> RwBtn;
+    engine::Ref<engine::Label> LevelText;
+    engine::Ref<engine::Label> CostText;
     engine::Ref<engine::GameObject> MoneyIcon;
     float IncreaseAmount = 0;
     bool hasEvolve = false;

@@ -36,6 +36,21 @@ void UIManager<T>::ReplayButton() {
     engine::Engine::current().requestSceneReload();
 }
 
+template <class T>
+void UIManager<T>::PreviousLevelButtonForLevelDesign() {
+    const int level = EX_LevelManager::Instance()->currentLevelNumber - 1;
+    if (level < 0) return;
+    engine::Engine::current().settings().setInt("level", level);
+    engine::Engine::current().requestSceneReload();
+}
+
+template <class T>
+void UIManager<T>::NextLevelButtonForLevelDesign() {
+    const int level = EX_LevelManager::Instance()->currentLevelNumber + 1;
+    engine::Engine::current().settings().setInt("level", level);
+    engine::Engine::current().requestSceneReload();
+}
+
 // The generic layer serves the one concrete interface manager of the game.
 template class UIManager<EX_UIManager>;
 

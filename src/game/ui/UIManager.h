@@ -29,6 +29,10 @@ public:
     }
     virtual void NextLevelButton() { engine::Engine::current().requestSceneReload(); }
     virtual void ReplayButton();
+    // While levels are designed: play the level before or after this one (never below the
+    // first).
+    void PreviousLevelButtonForLevelDesign();
+    void NextLevelButtonForLevelDesign();
 
 protected:
     static void show(const engine::Ref<engine::GameObject>& object, bool visible) {

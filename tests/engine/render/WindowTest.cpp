@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +18,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/Log.h"
+#include "support/Picture.h"
 
 namespace {
 
@@ -29,51 +26,14 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-using Rgb = std::array<int, 3>;
+using testing_support::near;
+using testing_support::Picture;
+using testing_support::Rgb;
 
 constexpr int kWidth = 180;
 constexpr int kHeight = 320;
 const Color kBackground{0.1f, 0.2f, 0.3f, 1.0f};
 const Rgb kBackgroundRgb{26, 51, 77};
-
-// A decoded screenshot, addressed like the screen: pixels from the bottom-left corner.
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels, 3);
-        if (data) pixels_.assign(data, data + width_ * height_ * 3);
-        stbi_image_free(data);
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Points off the picture (or a picture that failed to load) read as black.
-    Rgb at(Vec2 point) const {
-        const int x = static_cast<int>(point.x);
-        const int y = static_cast<int>(point.y);
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0};
-        const int row = height_ - 1 - y;
-        const unsigned char* p = &pixels_[static_cast<std::size_t>((row * width_ + x) * 3)];
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<unsigned char> pixels_;
-};
-
-::testing::AssertionResult near(const Rgb& actual, const Rgb& expected, int tolerance) {
-    for (std::size_t c = 0; c < 3; ++c) {
-        if (std::abs(actual[c] - expected[c]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-                   << "), expected (" << expected[0] << ", " << expected[1] << ", " << expected[2]
-                   << ") within " << tolerance;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // Lit surfaces come out darker or lighter than their colour, but keep its hue: the channels
 // that are zero in `pure` stay dark and the others stay bright.
