@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/ui/ComponentRoster.h"
+#include "engine/core/ComponentRoster.h"
 #include "engine/render/ui/Label.h"
 #include "engine/render/ui/UiRect.h"
 #include "game/core/EX_GameManager.h"
