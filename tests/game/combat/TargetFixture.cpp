@@ -2,10 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "game/services/ObjectPool.h"
+#include "game/services/ParticleManager.h"
+
 namespace combat_test {
 
 TargetFixture::TargetFixture() {
+    engine.setSceneBuilder([this](engine::World& world, const std::string&) {
+        buildScene(world);
+        addEffects(world);
+    });
     build();
+}
+
+void TargetFixture::addEffects(engine::World& world) {
+    auto* pool = world.findObjectOfType<game::ObjectPool>();
+    ASSERT_NE(pool, nullptr);
+    auto& particles = world.createObject("Particles").addComponent<game::ParticleManager>();
+    const std::pair<engine::Ref<engine::GameObject>*, const char*> effects[] = {
+        {&particles.OrbCollectParticle, "OrbCollectParticle"},
+        {&particles.HitParticle, "HitParticle"},
+        {&particles.KartExplosionParticle, "KartExplosionParticle"},
+        {&particles.BulletHit, "BulletHit"},
+        {&particles.FireHit, "FireHit"},
+        {&particles.IceHit, "IceHit"},
+        {&particles.LightningHit, "LightningHit"}};
+    for (const auto& [effect, name] : effects) {
+        *effect = loader.loadTemplate(world, name);
+        pool->objectsToPool.push_back({*effect, 2});
+    }
 }
 
 engine::GameObject& TargetFixture::place(const std::string& name, const engine::Vec3& at) {

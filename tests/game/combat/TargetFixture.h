@@ -12,7 +12,7 @@
 
 namespace combat_test {
 
-// The kart scene, started, with the shipped track-object templates at hand: tests place copies
+// The kart scene with the particle spawner, started, with the shipped track-object templates at hand: tests place copies
 // and read what a player would see (labels, colours, shown parts).
 class TargetFixture : public testing_support::KartFixture {
 protected:
@@ -33,6 +33,9 @@ protected:
     engine::RecordingHaptics& haptics();
 
 private:
+    // The shipped effects in the pool and the particle spawner, so that every spawn plays.
+    void addEffects(engine::World& world);
+
     std::map<std::string, engine::Ref<engine::GameObject>> templates_;
 };
 
