@@ -118,8 +118,8 @@ void EnemyBehaviour::pickHair(const Karts& kart) {
         return;
     }
     engine::Random& random = engine::Engine::current().random();
-    const auto style = static_cast<std::size_t>(
-        random.range(0, static_cast<int>(kart.ChibiHairList.size())));
+    const auto style =
+        static_cast<std::size_t>(random.range(0, static_cast<int>(kart.ChibiHairList.size())));
     const engine::Ref<engine::GameObject>& hair = kart.ChibiHairList[style];
     if (!hair) return;
     hair->setActive(true);
@@ -132,8 +132,7 @@ float EnemyBehaviour::FindKartXP() const {
     const PlayerController* kart = playerKart();
     if (!kart) return 0.0f;
     const std::vector<float>& required = kart->XPReqList;
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(CurrentKartLevel()), required.size());
+    const std::size_t n = std::min(static_cast<std::size_t>(CurrentKartLevel()), required.size());
     float sum = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 1 < n) {
@@ -156,10 +155,9 @@ void EnemyBehaviour::Update() {
     if (burn.hasFireEffect) burn.Step(frameTime, *this);
     if (exploded) return;
     if (freeze.hasIceEffect) {
-        freeze.Step(frameTime,
-                    {{bodyRenderer, kartColor},
-                     {wheelRenderers[0], wheelColor},
-                     {wheelRenderers[1], wheelColor}});
+        freeze.Step(frameTime, {{bodyRenderer, kartColor},
+                                {wheelRenderers[0], wheelColor},
+                                {wheelRenderers[1], wheelColor}});
     }
     if (canMove) {
         turnWheels(Speed() * speedFactor());
@@ -186,8 +184,7 @@ void EnemyBehaviour::Move() {
 
 bool EnemyBehaviour::leftBehind() const {
     const PlayerController* kart = playerKart();
-    return kart &&
-           transform().position().z < kart->transform().position().z - kLeftBehindDistance;
+    return kart && transform().position().z < kart->transform().position().z - kLeftBehindDistance;
 }
 
 void EnemyBehaviour::Hit(float DMG, OrbTypes bulletType) {
@@ -231,8 +228,9 @@ void EnemyBehaviour::ExplodeKart(bool stunPlayer) {
     PlayerController* kart = playerKart();
     if (stunPlayer && kart) kart->StunPlayer();
     // A shot-down enemy was worth its full experience; a rammed one gives the kart nothing.
-    engine::Trace::emit("enemy", {{"outcome", std::string_view(stunPlayer ? "rammed" : "destroyed")},
-                                  {"xp", stunPlayer ? 0.0f : maxXP}});
+    engine::Trace::emit("enemy",
+                        {{"outcome", std::string_view(stunPlayer ? "rammed" : "destroyed")},
+                         {"xp", stunPlayer ? 0.0f : maxXP}});
     gameObject().world().destroy(gameObject());
 }
 

@@ -145,7 +145,8 @@ const engine::Color* GateBehaviour::look(const std::vector<engine::Color>& looks
 void GateBehaviour::paint(const engine::Ref<engine::GameObject>& part,
                           const engine::Color& color) const {
     engine::GameObject* object = part.get();
-    engine::MeshRenderer* renderer = object ? object->getComponent<engine::MeshRenderer>() : nullptr;
+    engine::MeshRenderer* renderer =
+        object ? object->getComponent<engine::MeshRenderer>() : nullptr;
     if (renderer) renderer->color = color;
 }
 
@@ -180,8 +181,8 @@ void GateBehaviour::giveBonus() {
     const bool loss = _gateValue < 0;
     const EX_GameManager* game = EX_GameManager::Instance();
     if (PlayerController* kart = game ? game->player.get() : nullptr) {
-        const char* text = damage ? (loss ? "-DAMAGE" : "+DAMAGE")
-                                  : (loss ? "-FIRE RATE" : "+FIRE RATE");
+        const char* text =
+            damage ? (loss ? "-DAMAGE" : "+DAMAGE") : (loss ? "-FIRE RATE" : "+FIRE RATE");
         kart->SpawnText(text, loss ? kLossColor : kGainColor);
     }
 }

@@ -21,7 +21,8 @@ protected:
     }
     static bool flamesLit(const engine::Component& target) {
         const engine::GameObject& flames = part(target, "Flames");
-        return flames.activeSelf() && flames.getComponent<engine::ParticleSystem>()->emissionRate > 0;
+        return flames.activeSelf() &&
+               flames.getComponent<engine::ParticleSystem>()->emissionRate > 0;
     }
 };
 
@@ -70,7 +71,8 @@ TEST_F(OrbTargetTest, DrivingIntoItAddsItsOrbToTheKartAndHidesIt) {
     EXPECT_FALSE(o.gameObject().activeSelf());
     EXPECT_FALSE(hasVolume(o));
     ASSERT_FALSE(haptics().events.empty());
-    EXPECT_EQ(haptics().events.back().what, engine::hapticPresetName(engine::HapticPreset::RigidImpact));
+    EXPECT_EQ(haptics().events.back().what,
+              engine::hapticPresetName(engine::HapticPreset::RigidImpact));
 }
 
 TEST_F(OrbTargetTest, FireHitMakesItGainFromEveryBurnTick) {
@@ -120,7 +122,8 @@ TEST_F(GiftBoxTest, ShotDownItBurstsAndReleasesItsOrb) {
     frames(1);  // the released orb starts
     OrbBehaviour& released = hiddenOrb(b);
     EXPECT_FLOAT_EQ(released.OrbValue, 5.0f);
-    EXPECT_EQ(text(released, "Title"), OrbBehaviour::kOrbTitles[static_cast<int>(released.OrbType)]);
+    EXPECT_EQ(text(released, "Title"),
+              OrbBehaviour::kOrbTitles[static_cast<int>(released.OrbType)]);
 
     released.Hit(3, OrbTypes::Bullet);
     released.Interact();

@@ -12,8 +12,8 @@
 
 namespace combat_test {
 
-// The kart scene with the particle spawner, started, with the shipped track-object templates at hand: tests place copies
-// and read what a player would see (labels, colours, shown parts).
+// The kart scene with the particle spawner, started, with the shipped track-object templates at
+// hand: tests place copies and read what a player would see (labels, colours, shown parts).
 class TargetFixture : public testing_support::KartFixture {
 protected:
     TargetFixture();

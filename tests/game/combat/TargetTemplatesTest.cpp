@@ -32,8 +32,7 @@ public:
 
 protected:
     void visitObjectRef(const char* name, Ref<GameObject>& v) override { note(name, v.get()); }
-    void visitComponentRef(const char* name, Ref<engine::Component>& v,
-                           ComponentFilter) override {
+    void visitComponentRef(const char* name, Ref<engine::Component>& v, ComponentFilter) override {
         note(name, v ? &v->gameObject() : nullptr);
     }
     bool beginList(const char*, std::size_t&) override { return true; }
@@ -117,7 +116,8 @@ TEST_F(TargetTemplatesTest, EnemyKartHasFifteenTiersAndAStartTriggerAcrossTheRoa
     frames(5);
     EXPECT_FALSE(start.getComponent<engine::MeshRenderer>()->enabled) << "hidden in play";
     std::size_t hairs = 0;
-    for (const Ref<GameObject>& hair : enemy.CurrentKart()->ChibiHairList) hairs += hair->activeSelf();
+    for (const Ref<GameObject>& hair : enemy.CurrentKart()->ChibiHairList)
+        hairs += hair->activeSelf();
     EXPECT_EQ(hairs, 1u);
 }
 
