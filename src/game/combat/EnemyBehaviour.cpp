@@ -92,6 +92,7 @@ void EnemyBehaviour::SetKart() {
         return;
     }
     if (kart->KartParent) kart->KartParent->setActive(true);
+    shownTier = static_cast<std::size_t>(CurrentKartLevel());
     pickHair(*kart);
     maxXP = KartXP = FindKartXP();
     if (FillBar* bar = HealthSlider.get()) bar->setFillAmount(1.0f);
@@ -167,10 +168,9 @@ void EnemyBehaviour::Update() {
 }
 
 void EnemyBehaviour::turnWheels(float degrees) {
-    Karts* kart = CurrentKart();
-    if (!kart) return;
+    if (shownTier >= KartList.size()) return;
     const engine::Quat spin = engine::quatFromEuler({degrees, 0.0f, 0.0f});
-    for (const engine::Ref<engine::GameObject>& wheel : kart->Wheels) {
+    for (const engine::Ref<engine::GameObject>& wheel : KartList[shownTier].Wheels) {
         if (!wheel) continue;
         engine::Transform& t = wheel->transform();
         t.setLocalRotation(t.localRotation() * spin);

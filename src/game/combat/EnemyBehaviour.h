@@ -84,6 +84,8 @@ private:
     engine::Color wheelColor{1.0f};
     // The body and the first two wheels of the model set up last: the parts the freeze tints.
     engine::Ref<engine::MeshRenderer> bodyRenderer;
+    // The tier shown since the last set-up; the kart may evolve past it during the run.
+    std::size_t shownTier = 0;
     engine::Ref<engine::MeshRenderer> wheelRenderers[2];
     // Where the rebuild listener was added, so that a destroyed enemy can take it away again.
     engine::Ref<EX_GameManager> evolveSource;

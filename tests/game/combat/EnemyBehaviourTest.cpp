@@ -108,6 +108,12 @@ TEST_F(EnemyBehaviourTest, DrivesAtHalfTheKartsBaseSpeedAndAtThreeQuartersWhenFr
     EXPECT_FLOAT_EQ(velocity(e).z, kart().DefaultSpeed * 0.5f);
     EXPECT_EQ(color(e, "Models/Tier3/Body"), body);
     EXPECT_EQ(color(e, "Models/Tier3/Wheels/WheelL0/Tyre"), wheel);
+
+    kart().CurrentKartXP = 60;  // the kart evolves during the run; the enemy keeps its model
+    const engine::Quat before = part(e, "Models/Tier3/Wheels/WheelL0").transform().localRotation();
+    frames(1);
+    EXPECT_NE(part(e, "Models/Tier3/Wheels/WheelL0").transform().localRotation(), before)
+        << "the wheels of the shown model turn";
 }
 
 TEST_F(EnemyBehaviourTest, BurnTicksSendStarsForEveryPointTheyTake) {
