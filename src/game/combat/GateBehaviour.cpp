@@ -63,6 +63,7 @@ void GateBehaviour::Start() {
 }
 
 void GateBehaviour::SetGate() {
+    if (const engine::Label* value = GateValueText.get()) valueFontSize = value->fontSize;
     show(GateHolder, false);
     show(Gate, true);
     if (isLockedGate) {
@@ -105,7 +106,8 @@ void GateBehaviour::showStep() {
         step->text = (LimitValue > 0 ? "+" : "") + engine::NumberFormat::general(LimitValue);
         step->color = stepColor();
     }
-    if (engine::Label* value = GateValueText.get()) value->fontSize = kLimitedValueFontSize;
+    if (engine::Label* value = GateValueText.get())
+        value->fontSize = valueFontSize * kLimitedValueFontScale;
 }
 
 engine::Color GateBehaviour::stepColor() const {

@@ -32,7 +32,8 @@ public:
     static constexpr float kSinkSeconds = 0.35f;
     static constexpr float kPulse = 0.075f;
     static constexpr float kPulseSeconds = 0.075f;
-    static constexpr float kLimitedValueFontSize = 0.75f;
+    // A limited gate shows its number smaller, to leave room for its step.
+    static constexpr float kLimitedValueFontScale = 0.75f;
     static constexpr float kLockLimit = 2147483648.0f;
 
     std::vector<engine::Ref<GateBehaviour>> NeighbourGates;
@@ -91,6 +92,8 @@ private:
     std::vector<engine::Color> GateMaterials;
     std::vector<engine::Color> LimitedMaterials;
     std::vector<engine::Color> GateColors;
+    // The number's authored size, before a limited gate shrinks it.
+    float valueFontSize = 0;
 };
 
 }  // namespace game

@@ -100,6 +100,7 @@ TEST_F(GateBehaviourTest, LimitedGateMovesByItsStepWhateverTheDamage) {
         std::vector<std::string> afterHits;
     } cases[] = {{-1, "-1", 0.30588236f, {"2", "1", "0"}},
                  {2.5f, "+2.5", 1.0f, {"5.5", "8", "10.5"}}};
+    const GateBehaviour& plain = gate(Types::Damage, 3, 3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         GateBehaviour& g = limited(3, c.step);
@@ -108,7 +109,8 @@ TEST_F(GateBehaviourTest, LimitedGateMovesByItsStepWhateverTheDamage) {
         EXPECT_EQ(text(g, kStep), c.label);
         EXPECT_EQ(part(g, kStep).getComponent<engine::Label>()->color,
                   engine::Color(1, c.shade, c.shade, 1));
-        EXPECT_FLOAT_EQ(part(g, kValue).getComponent<engine::Label>()->fontSize, 0.75f);
+        EXPECT_FLOAT_EQ(part(g, kValue).getComponent<engine::Label>()->fontSize,
+                        part(plain, kValue).getComponent<engine::Label>()->fontSize * 0.75f);
         const float damages[] = {100, 0.5f, 0};
         for (std::size_t i = 0; i < 3; ++i) {
             g.Hit(damages[i], OrbTypes::Bullet);
