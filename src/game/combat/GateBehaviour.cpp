@@ -37,8 +37,9 @@ void write(const engine::Ref<engine::Label>& label, std::string text) {
     if (engine::Label* l = label.get()) l->text = std::move(text);
 }
 
-// The whole part of the number, kept inside the range an int can show.
+// The whole part of the number, kept inside the range an int can show; not a number shows 0.
 std::string wholeNumberText(float v) {
+    if (std::isnan(v)) return "0";
     constexpr double kMax = std::numeric_limits<int>::max();
     const double whole = std::clamp(std::trunc(static_cast<double>(v)), -kMax, kMax);
     return std::to_string(static_cast<int>(whole));

@@ -69,8 +69,9 @@ TEST_F(EnemyBehaviourTest, TierZeroShowsNoXPAndExplodesAtItsFirstHitWhichStillSe
     EXPECT_FALSE(shown(exploding, "XPBar"));
     EXPECT_FALSE(shown(exploding, "XP"));
     EXPECT_TRUE(gone(e));
+    exploding.Hit(6, OrbTypes::Fire);  // a tick or a contact still on its way this frame
     const auto events = trace.named("enemy");
-    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 1u) << "it explodes once";
     EXPECT_EQ(events[0].text, "destroyed");
     seconds(0.7f);
     EXPECT_FLOAT_EQ(kart().CurrentKartXP, 3.0f) << "half the damage, 0.6 s later";

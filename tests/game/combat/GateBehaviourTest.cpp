@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,12 @@ TEST_F(GateBehaviourTest, NumberShowsItsWholePartTowardZero) {
     const struct {
         float value;
         const char* shows;
-    } cases[] = {{12.7f, "12"}, {-0.5f, "0"}, {-3.5f, "-3"}, {3e10f, "2147483647"}};
+    } cases[] = {{12.7f, "12"},
+                 {-0.5f, "0"},
+                 {-3.5f, "-3"},
+                 {3e10f, "2147483647"},
+                 {-std::numeric_limits<float>::infinity(), "-2147483647"},
+                 {std::numeric_limits<float>::quiet_NaN(), "0"}};
     for (const auto& c : cases) {
         g.SetGateValue(c.value);
         EXPECT_EQ(text(g, kValue), c.shows) << c.value;
