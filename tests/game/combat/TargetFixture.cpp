@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
 
 #include "game/services/ObjectPool.h"
@@ -38,7 +39,8 @@ void TargetFixture::addEffects(engine::World& world) {
 engine::GameObject& TargetFixture::place(const std::string& name, const engine::Vec3& at) {
     engine::Ref<engine::GameObject>& authored = templates_[name];
     if (!authored) authored = loader.loadTemplate(engine.world(), name);
-    EXPECT_TRUE(authored) << name;
+    // The test stops here: gtest reports the exception as its failure.
+    if (!authored) throw std::runtime_error("no template '" + name + "'");
     engine::GameObject& copy = engine.world().instantiate(*authored);
     copy.transform().setPosition(at);
     return copy;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -22,7 +23,9 @@ protected:
     engine::GameObject& place(const std::string& name, const engine::Vec3& at);
     template <class T>
     T& placeWith(const std::string& name, const engine::Vec3& at) {
-        return *place(name, at).getComponent<T>();
+        T* behaviour = place(name, at).getComponent<T>();
+        if (!behaviour) throw std::runtime_error("template '" + name + "' lacks the behaviour");
+        return *behaviour;
     }
 
     static engine::GameObject& part(const engine::Component& owner, std::string_view path);
