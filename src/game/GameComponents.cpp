@@ -2,6 +2,11 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "game/combat/BulletBehaviour.h"
+#include "game/combat/EnemyBehaviour.h"
+#include "game/combat/FillBar.h"
+#include "game/combat/GateBehaviour.h"
+#include "game/combat/GiftBox.h"
+#include "game/combat/OrbBehaviour.h"
 #include "game/combat/RicochetArea.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
@@ -58,6 +63,11 @@ void registerGameComponents() {
     types.add<GroundTextureAdjuster>("GroundTextureAdjuster");
     types.add<Platforms>("Platforms");
     types.add<Traps>("Traps");
+    types.add<FillBar>("FillBar");
+    types.add<GateBehaviour>("GateBehaviour");
+    types.add<OrbBehaviour>("OrbBehaviour");
+    types.add<GiftBox>("GiftBox");
+    types.add<EnemyBehaviour>("EnemyBehaviour");
 }
 
 }  // namespace game

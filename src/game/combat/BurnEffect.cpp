@@ -35,6 +35,8 @@ float tickDamage(float DMG) {
 
 void BurnEffect::Ignite(float DMG) {
     FireDuration = kDuration;
+    // A fade still running from the last burn would write its zero over the new flames.
+    if (fadeId >= 0) engine::Engine::current().tweens().kill(fadeId);
     if (engine::GameObject* flames = FireParticle.get()) {
         flames->setActive(true);
         setFlameRate(FireParticle, kFlameRate);
@@ -72,7 +74,7 @@ void BurnEffect::end(IDamageable& self) {
         engine::Log::warning("BurnEffect: the burning target is not on a scene object");
         return;
     }
-    const int fadeId = static_cast<int>(target->gameObject().slot());
+    fadeId = static_cast<int>(target->gameObject().slot());
     engine::TweenEngine& tweens = engine::Engine::current().tweens();
     tweens.kill(fadeId);
     tweens

@@ -40,6 +40,8 @@ private:
     void end(IDamageable& self);
 
     float timer = 0;
+    // The id of the flame fade, once a burn has ended: the burning object's instance id.
+    int fadeId = -1;
 };
 
 }  // namespace game

@@ -107,6 +107,9 @@ public:
     void SetKart(bool start);
     void SpawnText(const std::string& text, const engine::Color& color);
 
+    // Slips, stuns and crashes.
+    void StunPlayer();
+
     void reflect(engine::FieldVisitor& v) override;
 
 private:

@@ -111,6 +111,17 @@ TEST_F(BurnEffectTest, EndFadesTheFlamesButLeavesThemShown) {
     EXPECT_FLOAT_EQ(flameRate(), 25.0f);
 }
 
+TEST_F(BurnEffectTest, FireHitDuringTheFadeKeepsTheNewFlamesBurning) {
+    burning.Hit(0, OrbTypes::Fire);
+    run(16);
+    run(1, 0.05f);  // the burn ends and its fade is half way
+    ASSERT_FALSE(burning.burn.hasFireEffect);
+    burning.Hit(0, OrbTypes::Fire);
+    run(2, 0.05f);  // past the end of the old fade
+    EXPECT_TRUE(burning.burn.hasFireEffect);
+    EXPECT_FLOAT_EQ(flameRate(), 25.0f);
+}
+
 TEST_F(BurnEffectTest, MissingFlamesAreReportedAndTheBurnGoesOn) {
     burning.burn.FireParticle = nullptr;
     burning.Hit(10, OrbTypes::Fire);

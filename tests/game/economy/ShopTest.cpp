@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ParticleSystem.h"
 #include "engine/core/ComponentRoster.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "engine/render/ui/UiRect.h"
 #include "game/core/EX_GameManager.h"

@@ -86,8 +86,11 @@ protected:
     RecordedTrace trace;
     engine::LogRecorder log;
 
-private:
+protected:
+    // The scene the fixture's loads build; a derived fixture may build it and add to it.
     void buildScene(engine::World& world);
+
+private:
     void buildKart(engine::World& world);
 
     engine::Ref<game::PlayerController> kart_;
