@@ -1,10 +1,12 @@
 #include "app/AutoPlayer.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/render/ui/Button.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"
+#include "game/economy/PlayerStatManager.h"
+#include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
 
 namespace app {
@@ -14,6 +16,9 @@ namespace {
 constexpr std::uint64_t kShopDelayFrames = 10;
 constexpr std::uint64_t kStartDelayFrames = 30;
 constexpr std::uint64_t kResultDelayFrames = 150;
+// Finger pixels per frame for each unit the kart is off its target, and the most in one frame.
+constexpr float kSteerGain = 6.0f;
+constexpr float kMaxSteerPixels = 14.0f;
 }  // namespace
 
 void AutoPlayer::press(std::string_view control) {
@@ -56,6 +61,16 @@ bool AutoPlayer::buyCheapestUpgrade() {
     return true;
 }
 
+float AutoPlayer::steer(const game::PlayerController& kart) {
+    const game::PlayerStatManager* stats = game::PlayerStatManager::Instance();
+    const float frontOrb = kart.orbList.empty() ? 0.0f : kart.orbList.front().value;
+    const float damagePerSecond =
+        stats ? (frontOrb + stats->KartDamage()) * stats->BulletRate() : frontOrb;
+    const engine::Vec3 at = kart.transform().position();
+    const float target = AutoSteer::targetX(at.x, at.z, track_.items(damagePerSecond));
+    return std::clamp((target - at.x) * kSteerGain, -kMaxSteerPixels, kMaxSteerPixels);
+}
+
 void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
     engine::Engine& e = engine::Engine::current();
     if (e.sceneLoads() != sceneLoads_) {
@@ -73,13 +88,14 @@ void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
     if (!shopped_ && frame >= sceneFrame_ + kShopDelayFrames) shopped_ = !buyCheapestUpgrade();
     if (!started_ && shopped_ && frame >= sceneFrame_ + kStartDelayFrames) {
         started_ = true;
+        track_.scan(e.world());
         press("Start");
     }
-    if (game->state == STATE::Play) {
+    const game::PlayerController* kart = game->player.get();
+    if (game->state == STATE::Play && kart) {
         if (input.touchCount() == 0)
             input.pressPointer({input.screenWidth() * 0.5f, input.screenHeight() * 0.3f});
-        const float t = static_cast<float>(frame - sceneFrame_) / 60.0f;
-        input.movePointer({9.0f * std::sin(t * 1.7f) + 4.0f * std::sin(t * 4.1f), 0.0f});
+        input.movePointer({steer(*kart), 0.0f});
     } else if (input.touchCount() > 0) {
         input.releasePointer();
     }

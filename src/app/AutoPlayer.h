@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/TrackScanner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "game/core/EX_GameManager.h"
@@ -10,9 +11,10 @@
 
 namespace app {
 
-// The built-in driver of --autoplay: presses Start shortly after each scene load, weaves the kart
-// from side to side with a held touch, and after the result presses Next (after a win) or Replay.
-// Before each run it buys the upgrades the money pays for, cheapest first.
+// The built-in driver of --autoplay: before each run it buys the upgrades the money pays for,
+// cheapest first, then presses Start; during the run it steers with a held touch toward good
+// gates, orbs and money and away from hazards and enemies it cannot beat; after the result it
+// presses Next (after a win) or Replay.
 class AutoPlayer final : public engine::InputSource {
 public:
     void poll(engine::Input& input, std::uint64_t frame) override;
@@ -22,10 +24,13 @@ private:
     // Presses the buy button of the cheapest affordable upgrade; false when there is none (or
     // its button cannot be pressed).
     bool buyCheapestUpgrade();
+    // The finger's movement this frame that carries the kart toward the planner's choice.
+    float steer(const game::PlayerController& kart);
 
     // Found once per scene load rather than searched for every frame.
     engine::Ref<game::EX_GameManager> game_;
     engine::Ref<game::EX_IncrementalManager> upgrades_;
+    TrackScanner track_;
     std::uint64_t sceneLoads_ = 0;
     std::uint64_t sceneFrame_ = 0;
     std::uint64_t resultFrame_ = 0;

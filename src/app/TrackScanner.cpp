@@ -1,0 +1,100 @@
+#include "app/TrackScanner.h"
+
+#include <string_view>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/combat/EnemyBehaviour.h"
+#include "game/combat/GateBehaviour.h"
+#include "game/combat/GiftBox.h"
+#include "game/combat/OrbBehaviour.h"
+#include "game/track/Obstacles.h"
+
+namespace app {
+
+namespace {
+
+using Kind = AutoSteer::Item::Kind;
+
+// An enemy is worth lining up for when the kart can shoot it down in this long.
+constexpr float kSecondsToBeatAnEnemy = 2.5f;
+
+bool taggedAny(const engine::GameObject& object, std::initializer_list<std::string_view> tags) {
+    for (std::string_view tag : tags) {
+        if (object.compareTag(tag)) return true;
+    }
+    return false;
+}
+
+// Pickups and hazards lose their contact volume once met (or shot away).
+bool stillInPlay(const engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    const auto* volume = object.getComponent<engine::Collider>();
+    return !volume || volume->enabled();
+}
+
+}  // namespace
+
+void TrackScanner::scan(engine::World& world) {
+    noted_.clear();
+    for (engine::GameObject* root : world.roots()) {
+        if (!root->isAsset()) note(*root);
+    }
+    items_.reserve(noted_.size());
+}
+
+// Hidden objects too: a gift box's orb shows only once the box bursts.
+void TrackScanner::note(engine::GameObject& object) {
+    noteItself(object);
+    for (const engine::Transform* child : object.transform().children()) note(child->gameObject());
+}
+
+void TrackScanner::noteItself(engine::GameObject& object) {
+    const engine::Ref<engine::GameObject> handle(&object);
+    if (object.getComponent<game::GateBehaviour>()) {
+        noted_.push_back({handle, Kind::Gate, 1.6f});
+    } else if (object.getComponent<game::EnemyBehaviour>()) {
+        noted_.push_back({handle, Kind::Enemy, 1.2f});
+    } else if (object.getComponent<game::GiftBox>()) {
+        noted_.push_back({handle, Kind::GiftBox, 0.9f});
+    } else if (object.getComponent<game::OrbBehaviour>()) {
+        noted_.push_back({handle, Kind::OrbTarget, 0.8f});
+    } else if (object.getComponent<game::Obstacles>() ||
+               taggedAny(object, {"Obstacle", "Banana", "Cone", "Barricade"})) {
+        noted_.push_back({handle, Kind::Hazard, 0.9f});
+    } else if (taggedAny(object, {"Money", "FinMoney"})) {
+        noted_.push_back({handle, Kind::Money, 0.5f});
+    } else if (object.compareTag("Boost")) {
+        noted_.push_back({handle, Kind::Boost, 1.0f});
+    } else if (object.compareTag("Ramp")) {
+        noted_.push_back({handle, Kind::Ramp, 1.5f});
+    }
+}
+
+bool TrackScanner::fill(const Noted& noted, float kartDamagePerSecond,
+                        AutoSteer::Item& item) const {
+    const engine::GameObject* object = noted.object.get();
+    if (!object || !stillInPlay(*object)) return false;
+    const engine::Vec3 p = object->transform().position();
+    item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
+    if (noted.kind == Kind::Gate) {
+        const auto* gate = object->getComponent<game::GateBehaviour>();
+        // A locked gate's number is still to be earned: worth little until it opens.
+        item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
+    } else if (noted.kind == Kind::Enemy) {
+        const auto* enemy = object->getComponent<game::EnemyBehaviour>();
+        item.beatable = enemy->KartXP <= kartDamagePerSecond * kSecondsToBeatAnEnemy;
+    }
+    return true;
+}
+
+const std::vector<AutoSteer::Item>& TrackScanner::items(float kartDamagePerSecond) {
+    items_.clear();
+    AutoSteer::Item item;
+    for (const Noted& noted : noted_) {
+        if (fill(noted, kartDamagePerSecond, item)) items_.push_back(item);
+    }
+    return items_;
+}
+
+}  // namespace app
