@@ -6,6 +6,7 @@
 #include "app/TracingHaptics.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/render/ui/Button.h"
+#include "engine/services/JsonLinesAnalytics.h"
 #include "engine/store/SqliteSettingsBackend.h"
 #include "game/GameComponents.h"
 
@@ -35,7 +36,11 @@ bool GameSession::start(const Options& options, std::string& error) {
     engine::registerEngineComponents();
     game::registerGameComponents();
     engine_ = std::make_unique<engine::Engine>(seed_);
-    openSettings(options);
+    const std::filesystem::path savePath = options.savePath.empty()
+                                               ? engine::SqliteSettingsBackend::defaultPath()
+                                               : std::filesystem::path(options.savePath);
+    openSettings(savePath);
+    openAnalytics(savePath);
     engine_->setHaptics(
         std::make_unique<TracingHaptics>(std::make_unique<engine::RecordingHaptics>()));
     engine_->setAssetLoader(&loader_);
@@ -64,10 +69,12 @@ bool GameSession::start(const Options& options, std::string& error) {
     return true;
 }
 
-void GameSession::openSettings(const Options& options) {
-    const std::filesystem::path path = options.savePath.empty()
-                                           ? engine::SqliteSettingsBackend::defaultPath()
-                                           : std::filesystem::path(options.savePath);
+void GameSession::openAnalytics(const std::filesystem::path& savePath) {
+    engine_->setAnalytics(
+        std::make_unique<engine::JsonLinesAnalytics>(savePath.parent_path() / kAnalyticsFile));
+}
+
+void GameSession::openSettings(const std::filesystem::path& path) {
     auto settings =
         std::make_unique<engine::Settings>(std::make_unique<engine::SqliteSettingsBackend>(path));
     settings->setWriteListener([](const std::string& key, const engine::SettingValue& value) {

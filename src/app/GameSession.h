@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,12 @@ public:
     std::uint64_t seed() const { return seed_; }
 
     static constexpr const char* kGameScene = "Game";
+    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
 private:
-    void openSettings(const Options& options);
+    void openSettings(const std::filesystem::path& path);
+    // The reports go to a file beside the saved settings.
+    void openAnalytics(const std::filesystem::path& savePath);
     void applyPresets(const Options& options);
 
     std::uint64_t seed_ = 0;
