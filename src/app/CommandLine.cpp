@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -44,6 +46,14 @@ bool parsePreset(const std::string& text, PresetSetting& preset, std::string& er
     return true;
 }
 
+// A scene is named, never reached by a path: the name becomes a file name under the resources.
+std::string sceneName(const std::string& name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    return plain ? std::string() : "a scene name has only letters, digits, '_' and '-'";
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -63,6 +73,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--save", o.savePath, "saved-settings file");
     cli.add_option("--set", sets, "store a saved setting first: TYPE:KEY=VALUE (may repeat)");
     cli.add_option("--trace", o.tracePath, "JSON-lines event trace ('-' for standard output)");
+    cli.add_option("--scene", o.scene, "the scene to play (default Game; Runner)")
+        ->check(sceneName);
     cli.add_option("--screenshot", o.screenshotPath,
                    "window mode: write the frame after --frames N and quit");
     try {

@@ -59,10 +59,10 @@ bool GameSession::start(const Options& options, std::string& error) {
     if (options.autoplay) engine_->setInputSource(&autoPlayer_);
     applyPresets(options);
     engine::Log::info("seed " + std::to_string(seed_));
-    engine_->loadScene(kGameScene);
+    engine_->loadScene(options.scene);
     if (engine_->world().roots().empty()) {
-        error = "cannot build the game scene from " +
-                loader_.resources().pathOf(std::string("Scenes/") + kGameScene);
+        error = "cannot build the scene '" + options.scene + "' from " +
+                loader_.resources().pathOf("Scenes/" + options.scene);
         return false;
     }
     summary_.afterFrame();

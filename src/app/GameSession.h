@@ -33,7 +33,6 @@ public:
     AutoPlayer& autoPlayer() { return autoPlayer_; }
     std::uint64_t seed() const { return seed_; }
 
-    static constexpr const char* kGameScene = "Game";
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
 private:

@@ -25,6 +25,7 @@ struct Options {
     std::vector<PresetSetting> presets;
     std::string tracePath;
     std::string screenshotPath;
+    std::string scene = "Game";
 };
 
 }  // namespace app

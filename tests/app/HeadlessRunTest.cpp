@@ -106,6 +106,7 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
         "--headless --set colour:level=1",
         "--headless --frames 0",
         "--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(),
+        "--headless --scene ../Scenes/Game",
     };
     for (const std::string& args : cases) {
         const ProcessRun r = run(args);
@@ -151,4 +152,34 @@ TEST_F(HeadlessRunTest, AnUnwritableAnalyticsFileWarnsOnceAndTheRunsGoOn) {
                             [](const auto& e) { return e["report"] == "started"; }),
               2)
         << "the trace still shows each report";
+}
+
+TEST_F(HeadlessRunTest, TheRunnerSceneStartsOnItsControlAndTurnsWithTheDrag) {
+    std::string script = "{\"frame\": 10, \"press\": \"Start\"}\n";
+    for (int frame = 20; frame < 40; ++frame)
+        script += "{\"frame\": " + std::to_string(frame) + ", \"touch\": {\"dx\": 30}}\n";
+    script += "{\"frame\": 40, \"release\": true}\n";
+    const ProcessRun r = run("--headless --scene Runner --frames 90 --seed 2 --trace - --input " +
+                             file("runner.jsonl", script));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto states = r.named("state");
+    ASSERT_EQ(states.size(), 1u) << r.output;
+    EXPECT_EQ(states[0]["to"], "Play");
+    EXPECT_EQ(states[0]["frame"], 10);
+    const auto steps = r.named("runner");
+    ASSERT_FALSE(steps.empty()) << r.output;
+    EXPECT_EQ(steps.front()["frame"], 20);
+    EXPECT_EQ(steps.back()["frame"], 39) << "nothing runs it once the pointer is released";
+    EXPECT_GT(steps.back()["heading"].get<double>(), 5.0) << "a drag to the right turns right";
+    EXPECT_GT(steps.back()["vx"].get<double>(), 0.0);
+    for (const auto& line : r.named("log"))
+        EXPECT_EQ(line["level"], "info") << "the scene is complete: " << line["text"];
+}
+
+TEST_F(HeadlessRunTest, AMissingSceneExitsWith2AndSaysWhichFile) {
+    const ProcessRun r = run("--headless --scene NoSuchScene");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("orbkart: cannot build the scene 'NoSuchScene' from "),
+              std::string::npos)
+        << r.errors;
 }
