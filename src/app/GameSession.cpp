@@ -54,9 +54,10 @@ bool GameSession::start(const Options& options, std::string& error) {
                                      "': no active control by that name");
             }
         });
-        engine_->setInputSource(&script_);
+        driver_ = &script_;
     }
-    if (options.autoplay) engine_->setInputSource(&autoPlayer_);
+    if (options.autoplay) driver_ = &autoPlayer_;
+    engine_->setInputSource(driver_);
     applyPresets(options);
     engine::Log::info("seed " + std::to_string(seed_));
     engine_->loadScene(options.scene);

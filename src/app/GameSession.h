@@ -30,7 +30,8 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     RunSummary& summary() { return summary_; }
-    AutoPlayer& autoPlayer() { return autoPlayer_; }
+    // What plays instead of a person: the autoplay driver or the input script, or null.
+    engine::InputSource* driver() { return driver_; }
     std::uint64_t seed() const { return seed_; }
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
@@ -48,6 +49,7 @@ private:
     AutoPlayer autoPlayer_;
     engine::SceneLoader loader_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::InputSource* driver_ = nullptr;
 };
 
 }  // namespace app

@@ -26,6 +26,10 @@ struct Options {
     std::string tracePath;
     std::string screenshotPath;
     std::string scene = "Game";
+    // Window mode: a phone-shaped portrait window unless given, or the whole screen.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
 };
 
 }  // namespace app
