@@ -58,6 +58,9 @@ bool GameSession::start(const Options& options, std::string& error) {
     }
     if (options.autoplay) driver_ = &autoPlayer_;
     engine_->setInputSource(driver_);
+    // A headless run has no screen: it plays on one of the interface's reference size, where a
+    // scripted pixel is a reference pixel.
+    if (options.headless) engine_->input().setScreenSize(kHeadlessWidth, kHeadlessHeight);
     applyPresets(options);
     engine::Log::info("seed " + std::to_string(seed_));
     engine_->loadScene(options.scene);

@@ -35,6 +35,8 @@ public:
     std::uint64_t seed() const { return seed_; }
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    static constexpr int kHeadlessWidth = 720;
+    static constexpr int kHeadlessHeight = 1280;
 
 private:
     void openSettings(const std::filesystem::path& path);
