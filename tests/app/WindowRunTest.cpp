@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "support/BinaryFixture.h"
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 using testing_support::ProcessRun;
 
 constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
-constexpr const char* kVirtualDisplay = "xvfb-run -a";
+constexpr const char* kVirtualDisplay = "xvfb-run -a -s '-screen 0 1000x1000x24'";
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,17 +91,22 @@ TEST_F(WindowRunTest, TheSameSeedAndInputDrawTheSameScreenshot) {
     EXPECT_FALSE(picture == bytesOf(dir_ / "later.png"));
 }
 
-TEST_F(WindowRunTest, TheWindowOptionSetsTheSize) {
+TEST_F(WindowRunTest, TheWindowOptionSetsTheSizeAndFullscreenTakesTheScreen) {
     if (!haveVirtualDisplay()) GTEST_SKIP() << "needs xvfb-run";
-    for (const auto& [size, width, height] :
-         std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>>{
-             {"360x640", 360, 640}, {"500x300", 500, 300}}) {
-        SCOPED_TRACE(size);
-        const ProcessRun r = shot(size, "--frames 3 --window " + size);
+    struct Case {
+        std::string name;
+        std::string args;
+        std::uint32_t width, height;
+    };
+    for (const Case& c : {Case{"portrait", "--window 360x640", 360, 640},
+                          Case{"landscape", "--window 500x300", 500, 300},
+                          Case{"fullscreen", "--fullscreen --window 360x640", 1000, 1000}}) {
+        SCOPED_TRACE(c.name);
+        const ProcessRun r = shot(c.name, "--frames 3 " + c.args);
         ASSERT_EQ(r.status, 0) << r.errors;
-        const auto drawn = pngSize(dir_ / (size + ".png"));
-        EXPECT_EQ(drawn[0], width);
-        EXPECT_EQ(drawn[1], height);
+        const auto drawn = pngSize(dir_ / (c.name + ".png"));
+        EXPECT_EQ(drawn[0], c.width);
+        EXPECT_EQ(drawn[1], c.height);
     }
 }
 
