@@ -19,23 +19,21 @@ bool playing() {
     return manager && manager->state == game::EX_GameManager::STATE::Play;
 }
 
-// A fresh save, so every repetition plays the same runs; removed again at the end.
+// A fresh save (and the analytics file beside it) in a folder of its own, so every repetition
+// plays the same runs; removed again at the end.
 class ScratchSave {
 public:
     ScratchSave()
-        : path_(std::filesystem::temp_directory_path() /
-                ("orbkart-bench-" + std::to_string(getpid()) + ".db")) {
-        remove();
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("orbkart-bench-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
     }
-    ~ScratchSave() { remove(); }
-    std::string path() const { return path_.string(); }
+    ~ScratchSave() { std::filesystem::remove_all(folder_); }
+    std::string path() const { return (folder_ / "settings.db").string(); }
 
 private:
-    void remove() const {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path_.string() + suffix);
-    }
-    std::filesystem::path path_;
+    std::filesystem::path folder_;
 };
 
 // The shipped game scene with the autoplay driver at the wheel: one iteration is one frame of a

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -44,6 +46,34 @@ bool parsePreset(const std::string& text, PresetSetting& preset, std::string& er
     return true;
 }
 
+// "WxH", each side within what a screen can show.
+bool parseWindowSize(const std::string& text, Options& options, std::string& error) {
+    constexpr int kLargest = 16384;
+    const std::size_t x = text.find('x');
+    int width = 0, height = 0;
+    const char* end = text.data() + text.size();
+    const bool parsed =
+        x != std::string::npos &&
+        std::from_chars(text.data(), text.data() + x, width).ptr == text.data() + x &&
+        std::from_chars(text.data() + x + 1, end, height).ptr == end;
+    if (!parsed || width < 1 || height < 1 || width > kLargest || height > kLargest) {
+        error = "--window expects WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kLargest) +
+                ", got '" + text + "'";
+        return false;
+    }
+    options.windowWidth = width;
+    options.windowHeight = height;
+    return true;
+}
+
+// A scene is named, never reached by a path: the name becomes a file name under the resources.
+std::string sceneName(const std::string& name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    return plain ? std::string() : "a scene name has only letters, digits, '_' and '-'";
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -66,6 +96,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--save", o.savePath, "saved-settings file");
     cli.add_option("--set", sets, "store a saved setting first: TYPE:KEY=VALUE (may repeat)");
     cli.add_option("--trace", o.tracePath, "JSON-lines event trace ('-' for standard output)");
+    cli.add_option("--scene", o.scene, "the scene to play (default Game; Runner)")
+        ->check(sceneName);
+    std::string windowSize;
+    cli.add_option("--window", windowSize, "window size WxH (default 540x960)");
+    cli.add_flag("--fullscreen", o.fullscreen, "play on the whole screen");
     cli.add_option("--screenshot", o.screenshotPath,
                    "window mode: write the frame after --frames N and quit");
     try {
@@ -95,6 +130,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         result.exitNow = true;
         result.exitCode = 2;
         result.error = "--balance needs --headless";
+        return result;
+    }
+    if (!windowSize.empty() && !parseWindowSize(windowSize, o, result.error)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        return result;
     }
     if (!o.screenshotPath.empty() && (o.headless || !o.frames)) {
         result.exitNow = true;

@@ -6,6 +6,7 @@
 #include "app/TracingHaptics.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/render/ui/Button.h"
+#include "engine/services/JsonLinesAnalytics.h"
 #include "engine/store/SqliteSettingsBackend.h"
 #include "game/GameComponents.h"
 
@@ -35,7 +36,11 @@ bool GameSession::start(const Options& options, std::string& error) {
     engine::registerEngineComponents();
     game::registerGameComponents();
     engine_ = std::make_unique<engine::Engine>(seed_);
-    openSettings(options);
+    const std::filesystem::path savePath = options.savePath.empty()
+                                               ? engine::SqliteSettingsBackend::defaultPath()
+                                               : std::filesystem::path(options.savePath);
+    openSettings(savePath);
+    openAnalytics(savePath);
     engine_->setHaptics(
         std::make_unique<TracingHaptics>(std::make_unique<engine::RecordingHaptics>()));
     engine_->setAssetLoader(&loader_);
@@ -49,25 +54,31 @@ bool GameSession::start(const Options& options, std::string& error) {
                                      "': no active control by that name");
             }
         });
-        engine_->setInputSource(&script_);
+        driver_ = &script_;
     }
-    if (options.autoplay) engine_->setInputSource(&autoPlayer_);
+    if (options.autoplay) driver_ = &autoPlayer_;
+    engine_->setInputSource(driver_);
+    // A headless run has no screen: it plays on one of the interface's reference size, where a
+    // scripted pixel is a reference pixel.
+    if (options.headless) engine_->input().setScreenSize(kHeadlessWidth, kHeadlessHeight);
     applyPresets(options);
     engine::Log::info("seed " + std::to_string(seed_));
-    engine_->loadScene(kGameScene);
+    engine_->loadScene(options.scene);
     if (engine_->world().roots().empty()) {
-        error = "cannot build the game scene from " +
-                loader_.resources().pathOf(std::string("Scenes/") + kGameScene);
+        error = "cannot build the scene '" + options.scene + "' from " +
+                loader_.resources().pathOf("Scenes/" + options.scene);
         return false;
     }
     summary_.afterFrame();
     return true;
 }
 
-void GameSession::openSettings(const Options& options) {
-    const std::filesystem::path path = options.savePath.empty()
-                                           ? engine::SqliteSettingsBackend::defaultPath()
-                                           : std::filesystem::path(options.savePath);
+void GameSession::openAnalytics(const std::filesystem::path& savePath) {
+    engine_->setAnalytics(
+        std::make_unique<engine::JsonLinesAnalytics>(savePath.parent_path() / kAnalyticsFile));
+}
+
+void GameSession::openSettings(const std::filesystem::path& path) {
     auto settings =
         std::make_unique<engine::Settings>(std::make_unique<engine::SqliteSettingsBackend>(path));
     settings->setWriteListener([](const std::string& key, const engine::SettingValue& value) {

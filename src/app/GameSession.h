@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,13 +30,18 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     RunSummary& summary() { return summary_; }
-    AutoPlayer& autoPlayer() { return autoPlayer_; }
+    // What plays instead of a person: the autoplay driver or the input script, or null.
+    engine::InputSource* driver() { return driver_; }
     std::uint64_t seed() const { return seed_; }
 
-    static constexpr const char* kGameScene = "Game";
+    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    static constexpr int kHeadlessWidth = 720;
+    static constexpr int kHeadlessHeight = 1280;
 
 private:
-    void openSettings(const Options& options);
+    void openSettings(const std::filesystem::path& path);
+    // The reports go to a file beside the saved settings.
+    void openAnalytics(const std::filesystem::path& savePath);
     void applyPresets(const Options& options);
 
     std::uint64_t seed_ = 0;
@@ -45,6 +51,7 @@ private:
     AutoPlayer autoPlayer_;
     engine::SceneLoader loader_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::InputSource* driver_ = nullptr;
 };
 
 }  // namespace app

@@ -26,6 +26,11 @@ struct Options {
     std::vector<PresetSetting> presets;
     std::string tracePath;
     std::string screenshotPath;
+    std::string scene = "Game";
+    // Window mode: a phone-shaped portrait window unless given, or the whole screen.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
 };
 
 }  // namespace app

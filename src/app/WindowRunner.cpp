@@ -15,24 +15,36 @@ namespace app {
 
 namespace {
 
-// Window events first (closing the window still works), then the autoplay driver's input.
-class AutoplayInWindow final : public engine::InputSource {
+// A screenshot is taken after this many seconds a frame, so it is the same on any machine.
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+
+// Window events first (closing the window still works), then the driver's input (the autoplay
+// driver or the script), as in a headless run.
+class WindowAndDriver final : public engine::InputSource {
 public:
-    AutoplayInWindow(engine::InputSource& window, engine::InputSource& driver)
+    WindowAndDriver(engine::InputSource& window, engine::InputSource* driver)
         : window_(window), driver_(driver) {}
     void poll(engine::Input& input, std::uint64_t frame) override {
         window_.poll(input, frame);
-        driver_.poll(input, frame);
+        if (driver_) driver_->poll(input, frame);
     }
 
 private:
     engine::InputSource& window_;
-    engine::InputSource& driver_;
+    engine::InputSource* driver_;
 };
 
 }  // namespace
 
 int runWindowed(const Options& options) {
+    std::string problem;
+    if (!engine::SdlWindow::displayAvailable(problem)) {
+        std::fprintf(stderr,
+                     "orbkart: no display to open a window on (%s); play with --headless, or in "
+                     "a virtual display: xvfb-run -a orbkart ...\n",
+                     problem.c_str());
+        return 2;
+    }
     // The window and its GL driver take the longest to come up: the game scene and the
     // interface's fonts and pictures are prepared on worker threads meanwhile. Neither touches
     // the window.
@@ -43,7 +55,8 @@ int runWindowed(const Options& options) {
     std::future<std::unique_ptr<engine::UiPainter>> painterBaked =
         std::async(std::launch::async, [] { return std::make_unique<engine::UiPainter>(); });
     engine::SdlWindow window;
-    const bool windowOpen = window.open("Orbkart", 540, 960);
+    const bool windowOpen =
+        window.open("Orbkart", options.windowWidth, options.windowHeight, options.fullscreen);
     const bool started = sessionStarted.get();
     const std::unique_ptr<engine::UiPainter> painter = painterBaked.get();
     if (!windowOpen) {
@@ -56,14 +69,19 @@ int runWindowed(const Options& options) {
     }
     engine::GlRenderer renderer;
     engine::ScenePainter scenePainter;
-    engine::SdlInputSource input(window);
-    AutoplayInWindow autoplay(input, session.autoPlayer());
-    session.engine().setInputSource(options.autoplay ? static_cast<engine::InputSource*>(&autoplay)
-                                                     : &input);
+    engine::SdlInputSource windowInput(window);
+    WindowAndDriver input(windowInput, session.driver());
+    session.engine().setInputSource(&input);
+    // A screenshot is a tool's frame: fixed frame times, and the focus does not matter to it.
+    const bool fixedFrames = !options.screenshotPath.empty();
     long frame = 0;
     int status = 0;
     while (!window.quitRequested()) {
-        session.frame(window.frameSeconds());
+        if (!fixedFrames && !window.focused()) {
+            window.waitForFocus();
+            continue;
+        }
+        session.frame(fixedFrames ? kFixedFrameSeconds : window.frameSeconds());
         renderer.render(scenePainter.paint(window.drawableSize()), window.drawableSize(),
                         &painter->paint());
         ++frame;

@@ -11,6 +11,7 @@
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/RunnerGameManager.h"
 #include "game/economy/CheatManager.h"
 #include "game/economy/DPManager.h"
 #include "game/economy/EX_CurrencyManager.h"
@@ -21,6 +22,8 @@
 #include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerOrb.h"
+#include "game/player/PlayerRunnerController.h"
+#include "game/services/AppEventReporter.h"
 #include "game/services/EX_ParticleManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
@@ -68,6 +71,9 @@ void registerGameComponents() {
     types.add<OrbBehaviour>("OrbBehaviour");
     types.add<GiftBox>("GiftBox");
     types.add<EnemyBehaviour>("EnemyBehaviour");
+    types.add<AppEventReporter>("AppEventReporter");
+    types.add<PlayerRunnerController>("PlayerRunnerController");
+    types.add<RunnerGameManager>("RunnerGameManager");
 }
 
 }  // namespace game

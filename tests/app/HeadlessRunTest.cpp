@@ -1,78 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "support/BinaryFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProcessRun {
-    int status = -1;
-    std::vector<nlohmann::json> events;  // stdout lines that are JSON
-    std::string output;                  // everything on stdout
-    std::string errors;                  // stderr
-    std::vector<nlohmann::json> named(const std::string& ev) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& e : events) {
-            if (e.value("ev", "") == ev) out.push_back(e);
-        }
-        return out;
-    }
-};
+using testing_support::ProcessRun;
 
-class HeadlessRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orbkart-run-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string file(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-
-    // Runs the game binary with a private save file unless the arguments name one.
-    ProcessRun run(const std::string& args) {
-        const std::string errPath = (dir_ / "stderr.txt").string();
-        std::string command = std::string(ORBKART_BINARY) + " " + args;
-        if (args.find("--save") == std::string::npos)
-            command += " --save " + (dir_ / "settings.db").string();
-        command += " 2>" + errPath;
-        ProcessRun r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::size_t start = 0;
-        while (start < r.output.size()) {
-            const std::size_t end = r.output.find('\n', start);
-            const std::string line = r.output.substr(start, end - start);
-            auto j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded()) r.events.push_back(j);
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        std::ifstream err(errPath);
-        r.errors.assign(std::istreambuf_iterator<char>(err), {});
-        return r;
-    }
-
-    fs::path dir_;
-};
+class HeadlessRunTest : public testing_support::BinaryFixture {};
 
 TEST_F(HeadlessRunTest, StartPressedAtFrame30SwitchesToPlayAndSummarises) {
     const std::string input = file("start.jsonl", "{\"frame\": 30, \"press\": \"Start\"}\n");
@@ -164,6 +106,7 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
         "--headless --set colour:level=1",
         "--headless --frames 0",
         "--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(),
+        "--headless --scene ../Scenes/Game",
     };
     for (const std::string& args : cases) {
         const ProcessRun r = run(args);
@@ -235,3 +178,67 @@ TEST_F(HeadlessRunTest, AutoplayBuysWhatItCanAffordCheapestFirstThenStarts) {
 }
 
 }  // namespace
+TEST_F(HeadlessRunTest, EveryLaunchAppendsItsReportsToTheFileBesideTheSave) {
+    for (int launch = 0; launch < 2; ++launch) {
+        ASSERT_EQ(run("--headless --frames 5 --set int:level=2").status, 0);
+    }
+    std::ifstream in(dir_ / "analytics.jsonl");
+    std::vector<std::string> reports;
+    for (std::string line; std::getline(in, line);) {
+        const auto report = nlohmann::json::parse(line);
+        reports.push_back(report["event"].get<std::string>() +
+                          (report["parameters"].contains("level")
+                               ? " " + std::to_string(report["parameters"]["level"].get<int>())
+                               : ""));
+    }
+    const std::vector<std::string> expected = {"app_activated", "level_started 3", "app_activated",
+                                               "level_started 3"};
+    EXPECT_EQ(reports, expected);
+}
+
+TEST_F(HeadlessRunTest, AnUnwritableAnalyticsFileWarnsOnceAndTheRunsGoOn) {
+    fs::create_directories(dir_ / "analytics.jsonl");
+    const ProcessRun r = run("--headless --autoplay --runs 2 --seed 5 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.named("summary").size(), 2u);
+    int warnings = 0;
+    for (const auto& e : r.named("log")) {
+        warnings += e["text"].get<std::string>().find("Analytics file") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1) << r.output;
+    const auto reports = r.named("analytics");
+    EXPECT_GE(std::count_if(reports.begin(), reports.end(),
+                            [](const auto& e) { return e["report"] == "started"; }),
+              2)
+        << "the trace still shows each report";
+}
+
+TEST_F(HeadlessRunTest, TheRunnerSceneStartsOnItsControlAndTurnsWithTheDrag) {
+    std::string script = "{\"frame\": 10, \"press\": \"Start\"}\n";
+    for (int frame = 20; frame < 40; ++frame)
+        script += "{\"frame\": " + std::to_string(frame) + ", \"touch\": {\"dx\": 30}}\n";
+    script += "{\"frame\": 40, \"release\": true}\n";
+    const ProcessRun r = run("--headless --scene Runner --frames 90 --seed 2 --trace - --input " +
+                             file("runner.jsonl", script));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto states = r.named("state");
+    ASSERT_EQ(states.size(), 1u) << r.output;
+    EXPECT_EQ(states[0]["to"], "Play");
+    EXPECT_EQ(states[0]["frame"], 10);
+    const auto steps = r.named("runner");
+    ASSERT_FALSE(steps.empty()) << r.output;
+    EXPECT_EQ(steps.front()["frame"], 20);
+    EXPECT_EQ(steps.back()["frame"], 39) << "nothing runs it once the pointer is released";
+    EXPECT_GT(steps.back()["heading"].get<double>(), 5.0) << "a drag to the right turns right";
+    EXPECT_GT(steps.back()["vx"].get<double>(), 0.0);
+    for (const auto& line : r.named("log"))
+        EXPECT_EQ(line["level"], "info") << "the scene is complete: " << line["text"];
+}
+
+TEST_F(HeadlessRunTest, AMissingSceneExitsWith2AndSaysWhichFile) {
+    const ProcessRun r = run("--headless --scene NoSuchScene");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("orbkart: cannot build the scene 'NoSuchScene' from "),
+              std::string::npos)
+        << r.errors;
+}

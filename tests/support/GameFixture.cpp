@@ -59,8 +59,10 @@ GameFixture::GameFixture() {
     game::registerGameComponents();
     engine.setAssetLoader(&assets);
     assets.available["Levels/Level_1"] = true;
-    engine.setSceneBuilder(
-        [this](engine::World& world, const std::string&) { buildScene(world, withDPManager); });
+    engine.setSceneBuilder([this](engine::World& world, const std::string&) {
+        buildScene(world, withDPManager);
+        if (extraObjects) extraObjects(world);
+    });
 }
 
 GameFixture::~GameFixture() {

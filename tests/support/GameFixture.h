@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +39,8 @@ protected:
 
     // Leaves the DPManager out of the scene.
     bool withDPManager = true;
+    // Adds a test's own objects to every load of the scene.
+    std::function<void(engine::World&)> extraObjects;
     engine::Engine engine{1234};
     FakeAssets assets;
     engine::LogRecorder log;

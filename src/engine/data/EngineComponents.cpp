@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,6 +12,7 @@ namespace engine {
 
 void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
+    types.add<Animator>("Animator");
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");

@@ -1,6 +1,7 @@
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -32,6 +33,23 @@ constexpr float kStunnedSpeed = 7.5f;
 constexpr float kOrbSlideSeconds = 0.1f;
 constexpr float kShotLaunchSeconds = 0.1f;
 const engine::Color kEvolveTextColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+// Steering is authored for a finger on a 720-pixel-wide interface at 60 frames a second; the
+// finger is measured in those units so that it steers alike on every screen and at every rate.
+constexpr float kReferenceScreenWidth = 720.0f;
+constexpr float kReferenceFrameSeconds = 1.0f / 60.0f;
+
+// The first finger's movement this frame in reference pixels per reference frame, or nothing when
+// no finger is down; a finger lifted this frame no longer steers.
+std::optional<engine::Vec2> steeringFingerMove(engine::Engine& e) {
+    const engine::Input& input = e.input();
+    if (input.touchCount() == 0 || input.touch(0).phase == engine::TouchPhase::Ended) return {};
+    const float realSeconds = e.time().unscaledDeltaTime();
+    const float perReferenceFrame =
+        realSeconds > 0.0f ? kReferenceFrameSeconds / realSeconds : 1.0f;
+    const float perReferencePixel = kReferenceScreenWidth / static_cast<float>(input.screenWidth());
+    return input.touch(0).deltaPosition * (perReferencePixel * perReferenceFrame);
+}
 
 engine::Engine& theEngine() {
     return engine::Engine::current();
@@ -160,10 +178,9 @@ void PlayerController::Movement() {
         setBodyVelocity({0.0f, bodyVelocity().y, currentSpeed});
         return;
     }
-    const engine::Input& input = theEngine().input();
-    if (input.touchCount() > 0) {
-        const engine::Vec2 moved = input.touch(0).deltaPosition;
-        delta = engine::Vec3(moved.x * currentSpeedSideways, moved.y * currentSpeedSideways, 0.0f);
+    if (const std::optional<engine::Vec2> moved = steeringFingerMove(theEngine())) {
+        delta =
+            engine::Vec3(moved->x * currentSpeedSideways, moved->y * currentSpeedSideways, 0.0f);
     } else {
         delta = engine::Vec3(0.0f);
         setBodyVelocity({0.0f, bodyVelocity().y, currentSpeed});

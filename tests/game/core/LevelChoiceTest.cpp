@@ -79,7 +79,8 @@ TEST_F(LevelChoiceTest, SavedNumberAtTheTopOfTheRangeStillCountsOnWithoutOverflo
     ASSERT_FALSE(analytics().events.empty());
     const auto& started = analytics().events.back();
     ASSERT_EQ(started.parameters.size(), 1u);
-    EXPECT_EQ(started.parameters[0].second, std::to_string(std::numeric_limits<int>::max()));
+    EXPECT_EQ(started.parameters[0].second,
+              engine::AnalyticsValue(std::numeric_limits<int>::max()));
 }
 
 TEST_F(LevelChoiceTest, CatalogueOperations) {

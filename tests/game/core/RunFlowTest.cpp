@@ -25,7 +25,7 @@ TEST_F(RunFlowTest, SceneStartsInPauseAndReportsTheLevelStart) {
     loadGame();
     EXPECT_EQ(EX_GameManager::Instance()->state, STATE::Pause);
     ASSERT_EQ(reports("level_started"), 1);
-    EXPECT_EQ(analytics().events[0].parameters.at(0).second, "1");
+    EXPECT_EQ(analytics().events[0].parameters.at(0).second, engine::AnalyticsValue(1));
 }
 
 TEST_F(RunFlowTest, StartGameSwitchesToPlayAndRampsTheKartSpeedOverOneSecond) {

@@ -22,6 +22,8 @@ protected:
         build();
         play();
         kart().currentSpeed = kart().CarSpeed;
+        // The interface's reference width: a pixel here is a reference pixel.
+        engine.input().setScreenSize(720, 1280);
     }
 };
 
@@ -46,11 +48,47 @@ TEST_F(PlayerDrivingTest, SteersTowardTheFingerAndStopsTheFrameTheFingerIsGone) 
     ASSERT_GT(velocity().x, 0.0f);
 
     liftFingers();
-    frames(1);  // the touch ends during this frame
+    frames(1);  // the touch ends during this frame and must not steer in it
+    EXPECT_EQ(velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(velocity().z, kart().CarSpeed);
     frames(1);
     ASSERT_EQ(engine.input().touchCount(), 0);
     EXPECT_EQ(velocity().x, 0.0f);
-    EXPECT_FLOAT_EQ(velocity().z, kart().CarSpeed);
+}
+
+TEST_F(PlayerDrivingTest, AFingerMovedAndLiftedInOneFrameDoesNotSteer) {
+    input.once = [](engine::Input& in) {
+        in.pressPointer({360, 640});
+        in.movePointer({60, 0});
+        in.releasePointer();
+    };
+    frames(1);
+    EXPECT_EQ(velocity().x, 0.0f);
+}
+
+TEST_F(PlayerDrivingTest, AFingerSteersAlikeOnEveryScreenWidthAndFrameRate) {
+    // The same physical drag: 40 reference pixels per 60 Hz frame, the screen's own pixels being
+    // wider or narrower than reference pixels and the frames shorter or longer.
+    struct Case {
+        int screenWidth;
+        int framesPerSecond;
+    };
+    const float target = 40.0f * kRunSensitivity * kRunSensitivity;
+    for (const Case c : {Case{720, 60}, Case{1440, 60}, Case{720, 120}, Case{1080, 120}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.screenWidth << " px wide at " << c.framesPerSecond << " Hz");
+        body().velocity = engine::Vec3(0.0f);
+        engine.input().setScreenSize(c.screenWidth, c.screenWidth * 16 / 9);
+        const float pixelsPerFrame =
+            40.0f * (c.screenWidth / 720.0f) * (60.0f / static_cast<float>(c.framesPerSecond));
+        dragFirstFinger({pixelsPerFrame, 0});
+        for (int i = 0; i < c.framesPerSecond / 2; ++i) {
+            engine.frame(1.0f / static_cast<float>(c.framesPerSecond));
+        }
+        EXPECT_NEAR(velocity().x, target, 0.02f * target);
+        liftFingers();
+        frames(2);
+    }
 }
 
 TEST_F(PlayerDrivingTest, AStillFingerLetsTheSidewaysSpeedDecay) {

@@ -112,4 +112,14 @@ void PointerTranslator::fingerUp(Input& input, std::int64_t finger, Vec2 fractio
     extraFingers_[static_cast<std::size_t>(*id - 1)].reset();
 }
 
+void PointerTranslator::releaseAll(Input& input) {
+    if (owner_ != Owner::None) input.releasePointer();
+    owner_ = Owner::None;
+    for (std::size_t slot = 0; slot < extraFingers_.size(); ++slot) {
+        if (!extraFingers_[slot]) continue;
+        input.removeTouch(static_cast<int>(slot) + 1);
+        extraFingers_[slot].reset();
+    }
+}
+
 }  // namespace engine

@@ -28,6 +28,10 @@ public:
     void fingerMove(Input& input, std::int64_t finger, Vec2 fraction);
     void fingerUp(Input& input, std::int64_t finger, Vec2 fraction);
 
+    // Lifts the mouse button and every finger where they are (the window lost the focus, so their
+    // own release may never arrive).
+    void releaseAll(Input& input);
+
 private:
     enum class Owner : std::uint8_t { None, Mouse, Finger };
 

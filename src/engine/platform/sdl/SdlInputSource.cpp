@@ -58,6 +58,10 @@ void SdlInputSource::poll(Input& input, std::uint64_t) {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) window_.requestQuit();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    pointer_.releaseAll(input);
+                    window_.setFocused(false);
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (isRealLeftButton(event.button)) {

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Feeds the window's events into the engine's input each frame: mouse and fingers as touches,
-// keys, the screen size, and a close request as quitRequested() on the window.
+// keys, the screen size, a close request as quitRequested() on the window, and a lost focus as
+// the window's focused() going false (with every touch lifted).
 class SdlInputSource final : public InputSource {
 public:
     // The window must outlive this source.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <thread>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -46,7 +47,30 @@ SdlWindow::~SdlWindow() {
     close();
 }
 
-bool SdlWindow::open(const std::string& title, int width, int height) {
+bool SdlWindow::displayAvailable(std::string& problem) {
+    // Without these (and without an explicit driver) SDL falls back to an offscreen window that
+    // nobody sees; looking for a display server first also keeps its complaints off the console.
+    const auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        problem = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (!startVideo()) {
+        problem = std::string("the video system does not start: ") + SDL_GetError();
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !isSet("SDL_VIDEODRIVER")) {
+        problem = "no display server answers";
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
     close();
     if (width <= 0 || height <= 0) {
         Log::error("Cannot open a window of " + std::to_string(width) + "x" +
@@ -54,22 +78,39 @@ bool SdlWindow::open(const std::string& title, int width, int height) {
         return false;
     }
     if (!startVideo()) return false;
-    if (!create(title, width, height, false)) {
+    if (!create(title, width, height, fullscreen, false)) {
         Log::warning(std::string("No OpenGL 3.3 core context (") + SDL_GetError() +
                      "), trying OpenGL ES 3.0");
-        if (!create(title, width, height, true)) {
+        if (!create(title, width, height, fullscreen, true)) {
             Log::error(std::string("Cannot open a window with a GL context: ") + SDL_GetError());
             return false;
         }
     }
     quitRequested_ = false;
+    focused_ = true;
     swapInterval_ = -1;
     vsyncWorks_ = true;
-    lastFrame_ = nextFrameDue_ = Clock::now();
+    restartFrameClock();
     return true;
 }
 
-bool SdlWindow::create(const std::string& title, int width, int height, bool embedded) {
+void SdlWindow::restartFrameClock() {
+    lastFrame_ = nextFrameDue_ = Clock::now();
+}
+
+void SdlWindow::waitForFocus() {
+    SDL_Event event;
+    while (!focused_ && !quitRequested_ && SDL_WaitEvent(&event)) {
+        if (event.type == SDL_QUIT) requestQuit();
+        if (event.type != SDL_WINDOWEVENT) continue;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestQuit();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+    }
+    restartFrameClock();
+}
+
+bool SdlWindow::create(const std::string& title, int width, int height, bool fullscreen,
+                       bool embedded) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         embedded ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -79,7 +120,8 @@ bool SdlWindow::create(const std::string& title, int width, int height, bool emb
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     native_->window = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+            (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!native_->window) return false;
     native_->context = SDL_GL_CreateContext(native_->window);
     if (native_->context && SDL_GL_MakeCurrent(native_->window, native_->context) == 0) {

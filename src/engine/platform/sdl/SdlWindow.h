@@ -17,8 +17,13 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Logs the reason and returns false when no window or context can be made.
-    bool open(const std::string& title, int width, int height);
+    // False with the reason when there is no screen to show a window on (only an invisible,
+    // offscreen one could be made).
+    static bool displayAvailable(std::string& problem);
+
+    // Logs the reason and returns false when no window or context can be made. Fullscreen covers
+    // the desktop; width and height are then only the size to return to.
+    bool open(const std::string& title, int width, int height, bool fullscreen = false);
     void close();
     bool isOpen() const;
 
@@ -30,6 +35,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 
+    // The input source reports a lost focus; waitForFocus() blocks until it is back (or a quit is
+    // requested) and restarts the frame clock, so the time away is neither played nor caught up.
+    bool focused() const { return focused_; }
+    void setFocused(bool focused) { focused_ = focused; }
+    void waitForFocus();
+
     // Real seconds since the previous call (or since open).
     float frameSeconds();
     // Shows the frame drawn since the last call, then waits for the next frame's turn.
@@ -39,12 +50,14 @@ private:
     struct Native;
     using Clock = std::chrono::steady_clock;
 
-    bool create(const std::string& title, int width, int height, bool embedded);
+    bool create(const std::string& title, int width, int height, bool fullscreen, bool embedded);
+    void restartFrameClock();
     void applySwapInterval(int interval);
     void waitForNextFrame(int framesPerSecond);
 
     std::unique_ptr<Native> native_;
     bool quitRequested_ = false;
+    bool focused_ = true;
     int swapInterval_ = -1;  // what the context was last given; -1 before the first present
     bool vsyncWorks_ = true;
     Clock::time_point lastFrame_{};

@@ -126,4 +126,22 @@ TEST_F(PointerTranslatorTest, FingersThatWereNeverDownAreIgnored) {
     EXPECT_FALSE(input.mouseButtonUp());
 }
 
+TEST_F(PointerTranslatorTest, ReleasingAllLiftsEveryTouchAndLetsTheNextPressIn) {
+    pointer.fingerDown(input, 501, {0.25f, 0.5f});
+    pointer.fingerDown(input, 502, {0.5f, 0.75f});
+    nextFrame();
+    pointer.releaseAll(input);
+    EXPECT_TRUE(input.mouseButtonUp());
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.touch(1).phase, TouchPhase::Ended);
+    nextFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+    pointer.fingerMove(input, 502, {0.9f, 0.9f});  // its release was lost with the focus
+    EXPECT_EQ(input.touchCount(), 0);
+    pointer.mouseDown(input, {10, 10});
+    EXPECT_TRUE(input.mouseButtonDown()) << "the mouse may take the first touch again";
+    EXPECT_EQ(input.touchCount(), 1);
+}
+
 }  // namespace
