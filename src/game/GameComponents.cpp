@@ -20,7 +20,10 @@
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/InterfaceButton.h"
+#include "game/ui/StageUIManager.h"
 #include "game/ui/StartButton.h"
+#include "game/ui/StartHint.h"
 
 namespace game {
 
@@ -38,6 +41,9 @@ void registerGameComponents() {
     types.add<PlayerController>("PlayerController");
     types.add<PlayerOrb>("PlayerOrb");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<InterfaceButton>("InterfaceButton");
+    types.add<StageUIManager>("StageUIManager");
+    types.add<StartHint>("StartHint");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");
     types.add<StartButton>("StartButton");

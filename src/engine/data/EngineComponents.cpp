@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +13,7 @@ namespace engine {
 void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Camera>("Camera");
+    types.add<AudioListener>("AudioListener");
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();

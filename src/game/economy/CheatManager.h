@@ -12,6 +12,8 @@ public:
 
     // Hides the panel's hidden buttons when a run starts; the panel itself comes later.
     void CloseCheatButtons() {}
+    // Shows the panel (the c key of the interface opens it too).
+    void OpenCheatPanel() {}
 };
 
 }  // namespace game
