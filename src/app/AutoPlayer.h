@@ -10,7 +10,8 @@
 namespace app {
 
 // The built-in driver of --autoplay: presses Start shortly after each scene load, weaves the kart
-// from side to side with a held touch, and after the result presses Next (after a win) or Replay.
+// from side to side with a held touch, and after the result presses Continue then Next (after a
+// win) or Replay.
 class AutoPlayer final : public engine::InputSource {
 public:
     void poll(engine::Input& input, std::uint64_t frame) override;
@@ -24,6 +25,7 @@ private:
     std::uint64_t sceneFrame_ = 0;
     std::uint64_t resultFrame_ = 0;
     bool started_ = false;
+    bool continued_ = false;
     bool advanced_ = false;
 };
 

@@ -20,6 +20,8 @@ namespace game {
 namespace {
 
 constexpr const char* kFinishTag = "Finish";
+// A level without a finish line is measured to the end of its road.
+constexpr const char* kRoadEndTag = "End";
 // The game ships one scene, the first of its build, which opens on the start screen.
 constexpr const char* kHomeScene = "Game";
 
@@ -46,12 +48,16 @@ const engine::GameObject* findTagged(const engine::Transform& node, const char* 
     return nullptr;
 }
 
-const engine::GameObject* findFinishLine() {
+const engine::GameObject* findTagged(const char* tag) {
     for (const engine::GameObject* root : engineNow().world().roots()) {
-        if (const engine::GameObject* found = findTagged(root->transform(), kFinishTag))
-            return found;
+        if (const engine::GameObject* found = findTagged(root->transform(), tag)) return found;
     }
     return nullptr;
+}
+
+const engine::GameObject* findFinishLine() {
+    const engine::GameObject* finish = findTagged(kFinishTag);
+    return finish ? finish : findTagged(kRoadEndTag);
 }
 
 }  // namespace
