@@ -6,6 +6,7 @@
 #include "engine/platform/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Toggle.h"
+#include "engine/render/ui/UiLayout.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
@@ -58,6 +59,16 @@ const engine::GameObject* findTagged(const char* tag) {
 const engine::GameObject* findFinishLine() {
     const engine::GameObject* finish = findTagged(kFinishTag);
     return finish ? finish : findTagged(kRoadEndTag);
+}
+
+// One and a half screen widths to the right, in the local units of the widget's parent (its
+// reference pixels, which are fewer than real pixels on a large screen and more on a small one),
+// so the widget leaves the screen whatever the screen's size.
+float offScreenToTheRight(const engine::GameObject& widget) {
+    const float screenWidth = static_cast<float>(engineNow().input().screenWidth());
+    const engine::Transform* parent = widget.transform().parent();
+    const float pixelsPerUnit = parent ? engine::UiLayout::of(parent->gameObject()).scale.x : 1.0f;
+    return 1.5f * screenWidth / (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
 }
 
 }  // namespace
@@ -161,8 +172,10 @@ template <class T>
 void UIManager<T>::ShowReward() {
     show(cntIncButton, false);
     if (Incrementals) {
-        const float away = 1.5f * static_cast<float>(engineNow().input().screenWidth());
-        engineNow().tweens().localMoveX(*Incrementals, away, 0.2f).setEase(engine::Ease::InBack);
+        engineNow()
+            .tweens()
+            .localMoveX(*Incrementals, offScreenToTheRight(*Incrementals), 0.2f)
+            .setEase(engine::Ease::InBack);
     }
     show(reward, true);
     engine::Ref<engine::GameObject> button = nextLevelButton;
