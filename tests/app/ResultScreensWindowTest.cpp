@@ -200,4 +200,30 @@ TEST_F(ResultScreensWindowTest, RewardScreenOffersNextWhereContinueWas) {
     EXPECT_TRUE(near(pixelAt(shot, {32, 540}), kBannerOrange)) << "the banner stays";
 }
 
+TEST_F(ResultScreensWindowTest, GameOverAndReviveCountdownPanelsSitWhereTheirLayoutsPutThem) {
+    press("Start");
+    frames(30);
+    game::EX_GameManager::Instance()->Lose();
+    frames(2);
+    std::string shot = screenshot("game_over");
+    expectRect(rectOf("Canvas/Hud/GameOverPanel/Banner"), {25, 492.5f}, {335, 547.5f});
+    expectRect(rectOf("Canvas/Hud/GameOverPanel/Replay"), {85, 97.5f}, {275, 152.5f});
+    expectRect(rectOf("Canvas/Hud/GameOverPanel/Home"), {260, 35}, {345, 75});
+    EXPECT_TRUE(near(pixelAt(shot, {32, 520}), {217, 38, 51}));
+    EXPECT_TRUE(near(pixelAt(shot, {92, 125}), kButtonGreen));
+    EXPECT_FALSE(ui().playUi->activeSelf());
+
+    ui().gameOverPanel->setActive(false);
+    ui().ShowRevivePanel();
+    frames(90);
+    shot = screenshot("revive");
+    expectRect(rectOf("Canvas/Hud/RevivePanel/Ring"), {115, 285}, {245, 415});
+    expectRect(rectOf("Canvas/Hud/RevivePanel/Revive"), {90, 194}, {270, 246});
+    expectRect(rectOf("Canvas/Hud/RevivePanel/Skip"), {125, 137}, {235, 173});
+    EXPECT_TRUE(near(pixelAt(shot, {96, 220}), kButtonGreen));
+    EXPECT_TRUE(near(pixelAt(shot, {180, 300}), {51, 217, 102}))
+        << "the countdown fills from below";
+    EXPECT_FALSE(near(pixelAt(shot, {180, 400}), {51, 217, 102})) << "but is not full yet";
+}
+
 }  // namespace
