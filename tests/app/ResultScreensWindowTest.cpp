@@ -166,24 +166,35 @@ TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheTotalWhereItsLayoutPut
     EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "the total's dark panel";
 }
 
-TEST_F(ResultScreensWindowTest, ALongMoneyTotalShrinksToStayInsideItsBox) {
+TEST_F(ResultScreensWindowTest, LongMoneyTextsShrinkToStayInsideTheirBoxesClearOfTheCoins) {
     winWithMoney(0);
-    engine::Label& amount = *ui().levelCollectedMoneyText;
-    amount.text = "123456789";
-    const std::string shot = screenshot("long_total");
-    const Rect box = amount.getComponent<engine::UiRect>()->screenRect();
-    int glyphs = 0;
-    for (const engine::ScreenQuad& quad : painter().drawList().quads) {
-        if (quad.color != amount.color) continue;
-        ++glyphs;
-        EXPECT_GE(quad.min.x, box.min.x - 0.5f);
-        EXPECT_LE(quad.max.x, box.max.x + 0.5f);
-        EXPECT_GE(quad.min.y, box.min.y - 0.5f);
-        EXPECT_LE(quad.max.y, box.max.y + 0.5f);
+    const struct {
+        engine::Label* label;
+        const char* coin;
+        const char* text;
+    } cases[] = {{ui().levelCollectedMoneyText.get(), "Canvas/Hud/LevelCompletePanel/Total/Coin",
+                  "123456789"},
+                 {game::EX_CurrencyManager::Instance()->MoneyText.get(),
+                  "Canvas/MoneySlider/MoneyPanel/Coin", "123.46M"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_NE(c.label, nullptr);
+        c.label->text = c.text;
+        screenshot("long_money");
+        const Rect box = c.label->getComponent<engine::UiRect>()->screenRect();
+        EXPECT_LE(rectOf(c.coin).max.x, box.min.x) << "the box itself is clear of the coin";
+        int glyphs = 0;
+        for (const engine::ScreenQuad& quad : painter().drawList().quads) {
+            if (quad.color != c.label->color) continue;
+            if (quad.min.y > box.max.y || quad.max.y < box.min.y) continue;  // another label
+            ++glyphs;
+            EXPECT_GE(quad.min.x, box.min.x - 0.5f);
+            EXPECT_LE(quad.max.x, box.max.x + 0.5f);
+            EXPECT_GE(quad.min.y, box.min.y - 0.5f);
+            EXPECT_LE(quad.max.y, box.max.y + 0.5f);
+        }
+        EXPECT_EQ(glyphs, static_cast<int>(std::string(c.text).size()));
     }
-    EXPECT_EQ(glyphs, 9);
-    const Rgb left = pixelAt(shot, {box.min.x - 40, (box.min.y + box.max.y) / 2});
-    EXPECT_FALSE(near(left, {255, 224, 77})) << "no digit spills over the coin";
 }
 
 TEST_F(ResultScreensWindowTest, RewardScreenOffersNextWhereContinueWas) {
