@@ -19,6 +19,8 @@ constexpr std::uint64_t kResultDelayFrames = 150;
 // Finger pixels per frame for each unit the kart is off its target, and the most in one frame.
 constexpr float kSteerGain = 6.0f;
 constexpr float kMaxSteerPixels = 14.0f;
+// The next button shows a second after the reward screen opens.
+constexpr std::uint64_t kRewardDelayFrames = 90;
 }  // namespace
 
 void AutoPlayer::press(std::string_view control) {
@@ -31,6 +33,8 @@ void AutoPlayer::press(std::string_view control) {
     auto* ui = engine::Engine::current().world().findObjectOfType<game::EX_UIManager>();
     if (control == "Start" && game) {
         game->StartGame();
+    } else if (control == "Continue" && ui) {
+        ui->ShowReward();
     } else if (control == "Next" && ui) {
         ui->NextLevelButton();
     } else if (control == "Replay" && ui) {
@@ -76,7 +80,7 @@ void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
     if (e.sceneLoads() != sceneLoads_) {
         sceneLoads_ = e.sceneLoads();
         sceneFrame_ = frame;
-        started_ = shopped_ = advanced_ = false;
+        started_ = shopped_ = continued_ = advanced_ = false;
         resultFrame_ = 0;
         input.releasePointer();
         game_ = e.world().findObjectOfType<game::EX_GameManager>();
@@ -101,9 +105,16 @@ void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
     }
     if ((game->state == STATE::Win || game->state == STATE::Lose) && !advanced_) {
         if (resultFrame_ == 0) resultFrame_ = frame;
-        if (frame >= resultFrame_ + kResultDelayFrames) {
+        if (frame < resultFrame_ + kResultDelayFrames) return;
+        if (game->state == STATE::Lose) {
             advanced_ = true;
-            press(game->state == STATE::Win ? "Next" : "Replay");
+            press("Replay");
+        } else if (!continued_) {
+            continued_ = true;
+            press("Continue");
+        } else if (frame >= resultFrame_ + kResultDelayFrames + kRewardDelayFrames) {
+            advanced_ = true;
+            press("Next");
         }
     }
 }

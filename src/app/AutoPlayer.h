@@ -13,8 +13,8 @@ namespace app {
 
 // The built-in driver of --autoplay: before each run it buys the upgrades the money pays for,
 // cheapest first, then presses Start; during the run it steers with a held touch toward good
-// gates, orbs and money and away from hazards and enemies it cannot beat; after the result it
-// presses Next (after a win) or Replay.
+// gates, orbs and money and away from hazards and enemies it cannot beat; after a win it presses
+// Continue then Next, after a loss Replay.
 class AutoPlayer final : public engine::InputSource {
 public:
     void poll(engine::Input& input, std::uint64_t frame) override;
@@ -36,6 +36,7 @@ private:
     std::uint64_t resultFrame_ = 0;
     bool started_ = false;
     bool shopped_ = false;
+    bool continued_ = false;
     bool advanced_ = false;
 };
 

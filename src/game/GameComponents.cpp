@@ -34,7 +34,10 @@
 #include "game/track/Platforms.h"
 #include "game/track/Traps.h"
 #include "game/ui/EX_UIManager.h"
+#include "game/ui/InterfaceButton.h"
+#include "game/ui/StageUIManager.h"
 #include "game/ui/StartButton.h"
+#include "game/ui/StartHint.h"
 
 namespace game {
 
@@ -52,6 +55,9 @@ void registerGameComponents() {
     types.add<PlayerController>("PlayerController");
     types.add<PlayerOrb>("PlayerOrb");
     types.add<EX_UIManager>("EX_UIManager");
+    types.add<InterfaceButton>("InterfaceButton");
+    types.add<StageUIManager>("StageUIManager");
+    types.add<StartHint>("StartHint");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");
     types.add<StartButton>("StartButton");

@@ -16,6 +16,55 @@ using testing_support::ProcessRun;
 
 class HeadlessRunTest : public testing_support::BinaryFixture {};
 
+// Starts the run at frame 30, then from frame 900 on offers the given presses every 30 frames, one
+// control after the other: a press of a control that is not shown does nothing.
+std::string pressesAfterTheRun(const std::vector<std::string>& controls) {
+    std::string script = "{\"frame\": 30, \"press\": \"Start\"}\n";
+    for (int frame = 900; frame < 3000; frame += 30) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            script += "{\"frame\": " + std::to_string(frame + 10 * static_cast<int>(i)) +
+                      ", \"press\": \"" + controls[i] + "\"}\n";
+        }
+    }
+    return script;
+}
+
+std::vector<std::string> levelsBuilt(const ProcessRun& r) {
+    std::vector<std::string> levels;
+    for (const auto& scene : r.named("scene")) levels.push_back(scene["level"]);
+    return levels;
+}
+
+TEST_F(HeadlessRunTest, WonRunFollowedByContinueThenNextPlaysTheNextLevel) {
+    const std::string input = file("next.jsonl", pressesAfterTheRun({"Continue", "Next"}));
+    const ProcessRun r = run("--headless --frames 3000 --seed 3 --input " + input + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_FALSE(r.named("summary").empty());
+    EXPECT_EQ(r.named("summary")[0]["outcome"], "win");
+    EXPECT_EQ(levelsBuilt(r), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(HeadlessRunTest, NextIsOnlyOfferedAfterContinue) {
+    const std::string input = file("next.jsonl", pressesAfterTheRun({"Next"}));
+    const ProcessRun r = run("--headless --frames 3000 --seed 3 --input " + input + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(levelsBuilt(r), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(HeadlessRunTest, WonRunFollowedByReplayPlaysTheSameLevel) {
+    const std::string input = file("replay.jsonl", pressesAfterTheRun({"Replay"}));
+    const ProcessRun r = run("--headless --frames 3000 --seed 3 --input " + input + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_FALSE(r.named("summary").empty());
+    EXPECT_EQ(r.named("summary")[0]["outcome"], "win");
+    EXPECT_EQ(levelsBuilt(r), (std::vector<std::string>{"1", "1"}));
+    int level = -1;
+    for (const auto& save : r.named("save")) {
+        if (save["key"] == "level") level = save["value"];
+    }
+    EXPECT_EQ(level, 0) << "the win's advance was taken back";
+}
+
 TEST_F(HeadlessRunTest, StartPressedAtFrame30SwitchesToPlayAndSummarises) {
     const std::string input = file("start.jsonl", "{\"frame\": 30, \"press\": \"Start\"}\n");
     const ProcessRun r = run("--headless --frames 240 --seed 3 --input " + input + " --trace -");

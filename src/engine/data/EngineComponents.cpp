@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Animator.h"
+#include "engine/platform/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +15,7 @@ void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Animator>("Animator");
     types.add<Camera>("Camera");
+    types.add<AudioListener>("AudioListener");
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();

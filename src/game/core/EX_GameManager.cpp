@@ -20,6 +20,7 @@
 #include "game/services/LevelAnalytics.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/ui/StageUIManager.h"
 
 namespace game {
 
@@ -98,10 +99,13 @@ void EX_GameManager::Lose() {
 }
 
 void EX_GameManager::NextStage() {
+    StageUIManager* row = StageUIManager::Instance();
     if (currentStageIndex + 1 < stageCount) {
         currentStageIndex += 1;
+        if (row) row->NextStage();
         return;
     }
+    if (row) row->Finish();
     Win();
 }
 

@@ -75,7 +75,7 @@ void CheatManager::Start() {
 
 void CheatManager::Update() {
     const engine::Input& input = engine::Engine::current().input();
-    if (input.keyDown(engine::Key::C)) OpenCheatPanel();
+    // The c key that opens the panel is read by the interface with its other shortcuts.
     if (input.keyDown(engine::Key::Z)) SetSpeedMode();
 }
 

@@ -8,9 +8,9 @@ namespace game {
 class EX_UIManager : public UIManager<EX_UIManager> {
 public:
     void NextLevelButton() override { UIManager::NextLevelButton(); }
+    void ReviveButton() override { UIManager::ReviveButton(); }
     void ReplayButton() override { UIManager::ReplayButton(); }
-
-    void reflect(engine::FieldVisitor& v) override;
+    void PlayButton() override { UIManager::PlayButton(); }
 };
 
 }  // namespace game

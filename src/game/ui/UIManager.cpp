@@ -1,10 +1,123 @@
 #include "game/ui/UIManager.h"
 
+#include <string>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/platform/AudioListener.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ui/Toggle.h"
+#include "engine/render/ui/UiLayout.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
+#include "game/core/EX_TimeManager.h"
+#include "game/economy/CheatManager.h"
 #include "game/economy/EX_CurrencyManager.h"
+#include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
+
 namespace game {
+
+namespace {
+
+constexpr const char* kFinishTag = "Finish";
+// A level without a finish line is measured to the end of its road.
+constexpr const char* kRoadEndTag = "End";
+// The game ships one scene, the first of its build, which opens on the start screen.
+constexpr const char* kHomeScene = "Game";
+
+engine::Engine& engineNow() {
+    return engine::Engine::current();
+}
+
+bool switchIsOn(const char* key) {
+    return engineNow().settings().getInt(key, 1) == 1;
+}
+
+void showSwitchLook(const std::vector<engine::Ref<engine::GameObject>>& looks, bool on) {
+    static const engine::Ref<engine::GameObject> none;
+    engine::Toggle::showLook(looks.size() > 0 ? looks[0] : none, looks.size() > 1 ? looks[1] : none,
+                             on);
+}
+
+const engine::GameObject* findTagged(const engine::Transform& node, const char* tag) {
+    const engine::GameObject& object = node.gameObject();
+    if (!object.isDestroyed() && object.compareTag(tag)) return &object;
+    for (const engine::Transform* child : node.children()) {
+        if (const engine::GameObject* found = findTagged(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+const engine::GameObject* findTagged(const char* tag) {
+    for (const engine::GameObject* root : engineNow().world().roots()) {
+        if (const engine::GameObject* found = findTagged(root->transform(), tag)) return found;
+    }
+    return nullptr;
+}
+
+const engine::GameObject* findFinishLine() {
+    const engine::GameObject* finish = findTagged(kFinishTag);
+    return finish ? finish : findTagged(kRoadEndTag);
+}
+
+// One and a half screen widths to the right, in the local units of the widget's parent (its
+// reference pixels, which are fewer than real pixels on a large screen and more on a small one),
+// so the widget leaves the screen whatever the screen's size.
+float offScreenToTheRight(const engine::GameObject& widget) {
+    const float screenWidth = static_cast<float>(engineNow().input().screenWidth());
+    const engine::Transform* parent = widget.transform().parent();
+    const float pixelsPerUnit = parent ? engine::UiLayout::of(parent->gameObject()).scale.x : 1.0f;
+    return 1.5f * screenWidth / (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
+}
+
+}  // namespace
+
+template <class T>
+void UIManager<T>::Start() {
+    SetHaptic();
+    SetSound();
+    const EX_GameManager* game = EX_GameManager::Instance();
+    const PlayerController* kart = game ? game->player.get() : nullptr;
+    const engine::GameObject* finish = findFinishLine();
+    hasFinishLine_ = kart && finish;
+    if (!hasFinishLine_) return;
+    startZ_ = kart->transform().position().z;
+    finishZ_ = finish->transform().position().z;
+    UpdateProgressBar(0.0f, finishZ_ - startZ_);
+}
+
+template <class T>
+void UIManager<T>::Update() {
+    readShortcuts();
+    followKart();
+}
+
+template <class T>
+void UIManager<T>::readShortcuts() {
+    const engine::Input& input = engineNow().input();
+    using engine::Key;
+    if (input.keyDown(Key::Right)) NextLevelButtonForLevelDesign();
+    if (input.keyDown(Key::Left)) PreviousLevelButtonForLevelDesign();
+    if (input.keyDown(Key::C)) {
+        if (CheatManager* cheats = CheatManager::Instance()) cheats->OpenCheatPanel();
+    }
+    if (input.keyDown(Key::R)) ReplayButton();
+    if (input.key(Key::LeftShift) && input.keyDown(Key::R)) {
+        engineNow().settings().deleteAll();
+        ReplayButton();
+    }
+}
+
+template <class T>
+void UIManager<T>::followKart() {
+    if (!hasFinishLine_ || !progressionSlider) return;
+    const EX_GameManager* game = EX_GameManager::Instance();
+    if (!game || game->state != EX_GameManager::STATE::Play) return;
+    const PlayerController* kart = game->player.get();
+    if (!kart) return;
+    UpdateProgressBar(kart->transform().position().z - startZ_, finishZ_ - startZ_);
+}
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
@@ -19,36 +132,180 @@ template <class T>
 void UIManager<T>::ShowLevelCompletePanel(int) {
     show(playUi, false);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) {
+        const float earned = currency->InGameMoney * currency->IncomeMultiplier();
+        if (levelCollectedMoneyText)
+            levelCollectedMoneyText->text = EX_CurrencyManager::MoneyToText(earned);
         currency->EarnMoney(currency->InGameMoney, 1.0f);
-        currency->ShowCurrency();
     }
     show(levelCompletePanel, true);
+    if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->ShowCurrency();
+    if (Incrementals) {
+        engineNow().tweens().localMoveX(*Incrementals, 0.0f, 0.45f).setEase(engine::Ease::OutBack);
+    }
+    engine::Ref<engine::GameObject> button = cntIncButton;
+    EX_TimeManager::After(1.0f, [button] { show(button, true); });
+}
+
+template <class T>
+void UIManager<T>::ShowGameOverPanel() {
+    show(playUi, false);
+    show(gameOverPanel, true);
+}
+
+template <class T>
+void UIManager<T>::ShowRevivePanel() {
+    if (fillbar) fillbar->fillAmount = 0.0f;
+    show(revivePanel, true);
+    engine::Ref<engine::Image> bar = fillbar;
+    engine::Ref<UIManager> self(this);
+    engine::Tween countdown = engineNow().tweens().value(0.0f, 1.0f, 3.0f, [bar](float fill) {
+        if (bar) bar->fillAmount = fill;
+    });
+    countdown.setId(kReviveTweenId).onComplete([self] {
+        if (!self) return;
+        self->HideRevivePanel();
+        self->ShowGameOverPanel();
+    });
+}
+
+template <class T>
+void UIManager<T>::ShowReward() {
+    show(cntIncButton, false);
+    if (Incrementals) {
+        engineNow()
+            .tweens()
+            .localMoveX(*Incrementals, offScreenToTheRight(*Incrementals), 0.2f)
+            .setEase(engine::Ease::InBack);
+    }
+    show(reward, true);
+    engine::Ref<engine::GameObject> button = nextLevelButton;
+    EX_TimeManager::After(1.0f, [button] { show(button, true); });
+}
+
+template <class T>
+void UIManager<T>::UpdateProgressBar(float player, float finish) {
+    if (progressionSlider) progressionSlider->setValue(player / finish);
+}
+
+template <class T>
+void UIManager<T>::NextLevelButton() {
+    engineNow().requestSceneReload();
+}
+
+template <class T>
+void UIManager<T>::ReviveButton() {
+    engineNow().tweens().kill(kReviveTweenId);
+    HideRevivePanel();
 }
 
 template <class T>
 void UIManager<T>::ReplayButton() {
-    engine::Settings& saved = engine::Engine::current().settings();
+    engine::Settings& saved = engineNow().settings();
     EX_GameManager* game = EX_GameManager::Instance();
     if (game && game->state == EX_GameManager::STATE::Win) {
         const int level = saved.getInt("level", 0) - 1;
         saved.setInt("level", level < 0 ? 0 : level);
     }
-    engine::Engine::current().requestSceneReload();
+    engineNow().requestSceneReload();
+}
+
+template <class T>
+void UIManager<T>::PlayButton() {
+    engineNow().time().setTimeScale(1.0f);
+    show(playButton, false);
+}
+
+template <class T>
+void UIManager<T>::HomeButton() {
+    engineNow().requestSceneLoad(kHomeScene);
+}
+
+template <class T>
+void UIManager<T>::SkipButton() {
+    engineNow().tweens().kill(kReviveTweenId);
+    HideRevivePanel();
+    ShowGameOverPanel();
+}
+
+template <class T>
+void UIManager<T>::reloadWithLevel(int level) {
+    engineNow().settings().setInt("level", level);
+    engineNow().requestSceneReload();
 }
 
 template <class T>
 void UIManager<T>::PreviousLevelButtonForLevelDesign() {
     const int level = EX_LevelManager::Instance()->currentLevelNumber - 1;
     if (level < 0) return;
-    engine::Engine::current().settings().setInt("level", level);
-    engine::Engine::current().requestSceneReload();
+    reloadWithLevel(level);
 }
 
 template <class T>
 void UIManager<T>::NextLevelButtonForLevelDesign() {
-    const int level = EX_LevelManager::Instance()->currentLevelNumber + 1;
-    engine::Engine::current().settings().setInt("level", level);
-    engine::Engine::current().requestSceneReload();
+    reloadWithLevel(EX_LevelManager::Instance()->currentLevelNumber + 1);
+}
+
+template <class T>
+void UIManager<T>::flipSwitch(const char* key) {
+    engine::Haptics& haptics = engineNow().haptics();
+    if (switchIsOn(key)) {
+        haptics.stop();
+        engineNow().settings().setInt(key, 0);
+        return;
+    }
+    engineNow().settings().setInt(key, 1);
+    haptics.stop();
+    haptics.playConstant(0.25f, 0.22f, 0.2f);
+}
+
+template <class T>
+void UIManager<T>::HapticButton() {
+    // Switching haptics on confirms with a buzz, which the switch being off would swallow.
+    if (!switchIsOn("HapticOn")) engineNow().haptics().setEnabled(true);
+    flipSwitch("HapticOn");
+    SetHaptic();
+}
+
+template <class T>
+void UIManager<T>::SoundButton() {
+    flipSwitch("SoundOn");
+    SetSound();
+}
+
+template <class T>
+void UIManager<T>::SetHaptic() {
+    const bool on = switchIsOn("HapticOn");
+    showSwitchLook(HapticButtonUIs, on);
+    engineNow().haptics().setEnabled(on);
+}
+
+template <class T>
+void UIManager<T>::SetSound() {
+    const bool on = switchIsOn("SoundOn");
+    showSwitchLook(SoundButtonUIs, on);
+    engine::Camera* camera = engine::Camera::main();
+    engine::AudioListener* ears = camera ? camera->getComponent<engine::AudioListener>() : nullptr;
+    if (ears) ears->setEnabled(on);
+}
+
+template <class T>
+void UIManager<T>::reflect(engine::FieldVisitor& v) {
+    v.field("revivePanel", revivePanel);
+    v.field("fillbar", fillbar);
+    v.field("gameOverPanel", gameOverPanel);
+    v.field("levelCompletePanel", levelCompletePanel);
+    v.field("levelCollectedMoneyText", levelCollectedMoneyText);
+    v.field("playButton", playButton);
+    v.field("levelTxts", levelTxts);
+    v.field("confetti", confetti);
+    v.field("progressionSlider", progressionSlider);
+    v.field("Incrementals", Incrementals);
+    v.field("nextLevelButton", nextLevelButton);
+    v.field("cntIncButton", cntIncButton);
+    v.field("reward", reward);
+    v.field("playUi", playUi);
+    v.field("HapticButtonUIs", HapticButtonUIs);
+    v.field("SoundButtonUIs", SoundButtonUIs);
 }
 
 // The generic layer serves the one concrete interface manager of the game.

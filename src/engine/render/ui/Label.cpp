@@ -11,6 +11,10 @@ void Label::reflect(FieldVisitor& v) {
     v.field("fontSize", fontSize);
     v.enumField("alignment", alignment, kTextAlignmentNames);
     v.field("bold", bold);
+    v.field("richText", richText);
+    v.field("shrinkToFit", shrinkToFit);
+    v.field("outlineColor", outlineColor);
+    v.field("outlineWidth", outlineWidth);
 }
 
 void Label::onAttach() {

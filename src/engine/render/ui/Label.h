@@ -19,6 +19,13 @@ public:
     float fontSize = 36.0f;  // reference pixels under a canvas, world units elsewhere
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
+    // Colour tags in the text ("<color=#FF4040>-5</color>") change the colour of what they hold.
+    bool richText = false;
+    // Under a canvas: text too wide or too tall for the widget's rect is drawn smaller to fit.
+    bool shrinkToFit = false;
+    // A rim around every glyph, `outlineWidth` reference pixels wide (world units elsewhere).
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;
 
     void reflect(FieldVisitor& v) override;
 

@@ -5,6 +5,8 @@
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
+#include "engine/render/ui/Slider.h"
+#include "engine/render/ui/Toggle.h"
 #include "engine/render/ui/UiInput.h"
 #include "engine/render/ui/UiRect.h"
 
@@ -17,6 +19,8 @@ void registerUiComponents() {
     types.add<Image>("Image");
     types.add<Label>("Label");
     types.add<Button>("Button");
+    types.add<Slider>("Slider");
+    types.add<Toggle>("Toggle");
     types.add<UiInput>("UiInput");
 }
 

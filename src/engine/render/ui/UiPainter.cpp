@@ -47,7 +47,7 @@ void UiPainter::paintWidget(const GameObject& object, const UiLayout& layout) {
         paintImage(*image, layout.rect);
     }
     if (const Label* label = object.getComponent<Label>(); label && label->enabled()) {
-        paintLabel(*label, layout.rect, label->fontSize * layout.scale.y);
+        paintLabel(*label, layout.rect, layout.scale.y);
     }
     if (const ParticleSystem* system = interfaceParticlesOn(object))
         paintParticles(*system, layout);
@@ -141,12 +141,25 @@ void UiPainter::addClipped(ScreenQuad quad, int axis, float limit) {
     list_.quads.push_back(quad);
 }
 
-void UiPainter::paintLabel(const Label& label, const Rect& box, float pixelSize) {
+// `pixelsPerUnit` turns the label's sizes (font size, outline width) into real pixels.
+void UiPainter::paintLabel(const Label& label, const Rect& box, float pixelsPerUnit) {
     if (!visible(label.color)) return;
     const bool useBold = label.bold && bold_.loaded();
-    const TextStyle style{pixelSize, label.alignment, label.color,
-                          useBold ? kBoldTexture : kRegularTexture};
-    layoutText(useBold ? bold_ : regular_, label.text, box, style, list_.quads);
+    const Font& font = useBold ? bold_ : regular_;
+    float pixelSize = label.fontSize * pixelsPerUnit;
+    float rim = label.outlineWidth * pixelsPerUnit;
+    if (label.shrinkToFit && box.size().x > 0.0f) {
+        const float fitted = fittedPixelSize(font, label.text, box.size() - Vec2(2.0f * rim),
+                                             pixelSize, label.richText);
+        rim *= pixelSize > 0.0f ? fitted / pixelSize : 0.0f;
+        pixelSize = fitted;
+    }
+    TextStyle style{pixelSize, label.alignment, label.color,
+                    useBold ? kBoldTexture : kRegularTexture};
+    style.richText = label.richText;
+    style.outlineColor = label.outlineColor;
+    style.outlineWidth = rim;
+    layoutText(font, label.text, box, style, list_.quads);
 }
 
 void UiPainter::paintWorldLabels() {
@@ -169,8 +182,7 @@ void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
     const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
     if (point.z <= camera.nearClip) return;
     const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const float pixelSize = label.fontSize * t.lossyScale().y * screen.y / viewHeight;
-    paintLabel(label, {Vec2(point), Vec2(point)}, pixelSize);
+    paintLabel(label, {Vec2(point), Vec2(point)}, t.lossyScale().y * screen.y / viewHeight);
 }
 
 }  // namespace engine

@@ -48,7 +48,7 @@ private:
     void paintImage(const Image& image, const Rect& rect);
     void paintSliced(const ScreenQuad& whole, float border, int axis, float limit);
     void addClipped(ScreenQuad quad, int axis, float limit);
-    void paintLabel(const Label& label, const Rect& box, float pixelSize);
+    void paintLabel(const Label& label, const Rect& box, float pixelsPerUnit);
     void paintWorldLabels();
     void paintWorldLabel(const Label& label, const Camera& camera);
 

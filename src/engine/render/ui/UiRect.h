@@ -11,11 +11,16 @@ namespace engine {
 // object's local position x, y is the offset, in the parent's reference pixels, of the widget's
 // pivot from its anchor point, so a tween of the local position moves the anchored position; the
 // local scale scales the widget and its children about the pivot.
+// A stretched widget spans the part of its parent between `anchor` (its lower-left corner) and
+// `anchorMax` (its upper-right corner), so it follows the parent's size, and `size` is then what
+// it has beyond that span ((0, 0) for exactly the span, negative for a margin).
 class UiRect : public Component {
 public:
     Vec2 anchor{0.5f};  // 0..1 of the parent rect
     Vec2 size{100.0f};  // reference pixels
     Vec2 pivot{0.5f};   // 0..1 of this rect
+    bool stretch = false;
+    Vec2 anchorMax{0.5f};  // 0..1 of the parent rect, used when stretched
 
     // In real pixels.
     Rect screenRect() const;

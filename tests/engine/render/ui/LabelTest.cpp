@@ -96,6 +96,77 @@ TEST_F(LabelTest, SizeFollowsFontSizeAndCanvasScale) {
     EXPECT_NEAR(bounds(paint()).size().y, height, 1.0f);
 }
 
+TEST_F(LabelTest, ColourTagsColourWhatTheyHoldAndTakeNoRoom) {
+    Label& l = label("HH");
+    l.color = {1, 1, 1, 0.5f};
+    const float plainWidth = bounds(paint()).size().x;
+    l.richText = true;
+    l.text = "<color=#FF0000>H</color>H";
+    auto quads = paint();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, engine::Color(1, 0, 0, 0.5f)) << "the label's alpha still fades it";
+    EXPECT_EQ(quads[1].color, engine::Color(1, 1, 1, 0.5f)) << "the closing tag goes back";
+    EXPECT_NEAR(bounds(quads).size().x, plainWidth, 1e-3f);
+    l.text = "<color=#00FF0080>H";
+    quads = paint();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].color.w, 0.25f, 1e-3f);
+}
+
+TEST_F(LabelTest, WhatIsNotAColourTagIsText) {
+    const struct {
+        const char* text;
+        bool richText;
+        std::size_t glyphs;
+    } cases[] = {{"<color=#FF0000>H", false, 16}, {"<color=#FF00>H", true, 14},
+                 {"<color=#GG0000>H", true, 16},  {"<color=#FF0000H", true, 15},
+                 {"<b>H</b>", true, 8},           {"1 < 2", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label& l = label(c.text);
+        l.richText = c.richText;
+        EXPECT_EQ(paint().size(), c.glyphs);
+        engine.world().destroy(l.gameObject());
+        engine.world().flushDestroys();
+    }
+}
+
+TEST_F(LabelTest, ShrinkToFitKeepsLongTextInsideItsBoxAndShortTextAtItsSize) {
+    Label& l = label("7");
+    l.fontSize = 200.0f;
+    l.shrinkToFit = true;
+    const float fullHeight = bounds(paint()).size().y;
+    l.text = "123456789";
+    const Rect r = bounds(paint());
+    EXPECT_GE(r.min.x, 240.0f - 1e-3f);
+    EXPECT_LE(r.max.x, 840.0f + 1e-3f);
+    EXPECT_LT(r.size().y, fullHeight * 0.8f) << "it had to shrink";
+    l.text = "12\n34\n56";
+    const Rect tall = bounds(paint());
+    EXPECT_GE(tall.min.y, 860.0f - 1e-3f);
+    EXPECT_LE(tall.max.y, 1060.0f + 1e-3f);
+    l.shrinkToFit = false;
+    l.text = "123456789";
+    EXPECT_GT(bounds(paint()).size().x, 600.0f) << "without it the text runs over";
+}
+
+TEST_F(LabelTest, OutlineIsDrawnUnderEveryGlyphInItsColour) {
+    Label& l = label("HI");
+    l.outlineWidth = 4.0f;
+    l.outlineColor = {0, 0, 0, 1};
+    const auto& quads = paint();
+    ASSERT_EQ(quads.size(), 18u) << "eight rim copies of each glyph, then the glyphs";
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(quads[i].color, engine::Color(0, 0, 0, 1));
+    EXPECT_EQ(quads[16].color, engine::Color(1.0f));
+    EXPECT_EQ(quads[17].color, engine::Color(1.0f));
+    const Rect rim = bounds(std::vector<ScreenQuad>(quads.begin(), quads.begin() + 16));
+    const Rect glyphs = bounds(std::vector<ScreenQuad>(quads.begin() + 16, quads.end()));
+    EXPECT_NEAR(rim.min.x, glyphs.min.x - 4.0f, 1e-3f);
+    EXPECT_NEAR(rim.max.y, glyphs.max.y + 4.0f, 1e-3f);
+    l.outlineColor.w = 0.0f;
+    EXPECT_EQ(paint().size(), 2u) << "a clear rim is not drawn";
+}
+
 TEST_F(LabelTest, EmptyOrFadedTextDrawsNothing) {
     Label& l = label("");
     EXPECT_TRUE(paint().empty());

@@ -132,5 +132,64 @@ TEST_F(UiRectTest, BadReferenceResolutionWarnsOnceAndUsesTheDefault) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "reference resolution"));
 }
 
+TEST_F(UiRectTest, StretchedWidgetFollowsItsParentBetweenItsAnchors) {
+    // A 600 x 400 parent from (240, 760) to (840, 1160); its child stretches between two anchors.
+    const struct {
+        const char* name;
+        Vec2 anchor;
+        Vec2 anchorMax;
+        Vec2 size;
+        Vec2 pivot;
+        Vec2 offset;
+        Vec2 min;
+        Vec2 max;
+    } cases[] = {
+        {"fills the parent", {0, 0}, {1, 1}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {240, 760}, {840, 1160}},
+        {"inset by a margin",
+         {0, 0},
+         {1, 1},
+         {-40, -20},
+         {0.5f, 0.5f},
+         {0, 0},
+         {260, 770},
+         {820, 1150}},
+        {"top half", {0, 0.5f}, {1, 1}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {240, 960}, {840, 1160}},
+        {"a full-width bar 50 high at the bottom",
+         {0, 0},
+         {1, 0},
+         {0, 50},
+         {0.5f, 0},
+         {0, 10},
+         {240, 770},
+         {840, 820}},
+        {"moved by its offset", {0, 0}, {1, 1}, {0, 0}, {0, 1}, {30, -30}, {270, 730}, {870, 1130}},
+    };
+    GameObject& parent = widget("Parent", {600, 400});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& child =
+            widget(parent.transform(), "Child", c.size, c.anchor, c.pivot, c.offset);
+        auto& rect = *child.getComponent<engine::UiRect>();
+        rect.stretch = true;
+        rect.anchorMax = c.anchorMax;
+        expectRect(rect.screenRect(), c.min, c.max);
+        engine.world().destroy(child);
+        engine.world().flushDestroys();
+    }
+}
+
+TEST_F(UiRectTest, StretchedWidgetUnderAScaledParentSpansItAndScalesItsChildren) {
+    // The parent shows 720 x 1280 reference pixels on the 1080 x 1920 screen.
+    GameObject& layer = widget("Layer", {0, 0}, {0, 0});
+    auto& rect = *layer.getComponent<engine::UiRect>();
+    rect.stretch = true;
+    rect.anchorMax = {1, 1};
+    layer.transform().setLocalScale({1.5f, 1.5f, 1.0f});
+    expectRect(rect.screenRect(), {0, 0}, {1080, 1920});
+    const auto& corner = *widget(layer.transform(), "Corner", {100, 50}, {1, 1}, {1, 1})
+                              .getComponent<engine::UiRect>();
+    expectRect(corner.screenRect(), {930, 1845}, {1080, 1920});
+}
+
 }  // namespace
 }  // namespace uitest
