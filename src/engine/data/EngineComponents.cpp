@@ -2,8 +2,8 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/render/Animator.h"
 #include "engine/platform/AudioListener.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
