@@ -10,6 +10,7 @@
 #include "game/core/EX_LevelManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/PlayerController.h"
+#include "game/track/LevelEnd.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ const char* outcomeOf(game::EX_GameManager::STATE state) {
 
 void RunSummary::event(std::string_view name, std::initializer_list<engine::TraceField> fields) {
     if (name == "shot") ++current_.shots;
+    if (name == "wall") ++current_.wallsBroken;
     if (trace_) trace_->event(name, fields);
 }
 
@@ -74,6 +76,8 @@ void RunSummary::observeScene() {
     if (const game::PlayerController* kart = manager->player.get()) {
         const engine::Vec3 p = kart->transform().position();
         current_.distance = p.z;
+        if (const game::LevelEnd* end = manager->levelEnd.get())
+            current_.finishDistance = std::max(0.0f, p.z - end->transform().position().z);
         current_.widestX = std::max(current_.widestX, std::abs(p.x));
         current_.kartXP = kart->CurrentKartXP;
         current_.kartIndex = kart->CurrentKartIndex();
@@ -93,6 +97,8 @@ void RunSummary::endRun() {
                                                            {"run_money", r.runMoney},
                                                            {"credited_money", r.creditedMoney},
                                                            {"distance", r.distance},
+                                                           {"finish_distance", r.finishDistance},
+                                                           {"walls_broken", r.wallsBroken},
                                                            {"widest_x", r.widestX},
                                                            {"high_score", r.highScore},
                                                            {"kart_xp", r.kartXP},

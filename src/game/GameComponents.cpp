@@ -19,6 +19,9 @@
 #include "game/services/EX_ParticleManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/track/FinWall.h"
+#include "game/track/LevelEnd.h"
+#include "game/track/Ramps.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/StartButton.h"
 
@@ -46,6 +49,9 @@ void registerGameComponents() {
     types.add<EX_ParticleManager>("EX_ParticleManager");
     types.add<BulletBehaviour>("BulletBehaviour");
     types.add<RicochetArea>("RicochetArea");
+    types.add<FinWall>("FinWall");
+    types.add<LevelEnd>("LevelEnd");
+    types.add<Ramps>("Ramps");
 }
 
 }  // namespace game
