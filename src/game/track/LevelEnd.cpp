@@ -35,8 +35,10 @@ std::string_view trimmed(std::string_view text) {
 
 // A whole 32-bit number with an optional sign, or nothing.
 std::optional<int> parseWholeNumber(std::string_view entry) {
-    if (!entry.empty() && entry.front() == '+') entry.remove_prefix(1);
-    if (entry.empty() || entry.front() == '+') return std::nullopt;
+    if (!entry.empty() && entry.front() == '+') {
+        entry.remove_prefix(1);
+        if (!entry.empty() && entry.front() == '-') return std::nullopt;
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
     if (error != std::errc() || end != entry.data() + entry.size()) return std::nullopt;
