@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "engine/core/Engine.h"
 #include "game/core/EX_GameManager.h"
@@ -38,12 +39,22 @@ const char* outcomeOf(game::EX_GameManager::STATE state) {
 void RunSummary::event(std::string_view name, std::initializer_list<engine::TraceField> fields) {
     if (name == "shot") ++current_.shots;
     if (name == "wall") ++current_.wallsBroken;
+    if (name == "crash") {
+        // The kart hops back off the wall, so the distance is the one measured at the crash.
+        for (const engine::TraceField& field : fields) {
+            if (field.name == "distance" && std::holds_alternative<float>(field.value)) {
+                current_.finishDistance = std::max(0.0f, std::get<float>(field.value));
+                crashed_ = true;
+            }
+        }
+    }
     if (trace_) trace_->event(name, fields);
 }
 
 void RunSummary::beginRun() {
     engine::Engine& e = engine::Engine::current();
     current_ = Run{};
+    crashed_ = false;
     running_ = true;
     runStartFrame_ = e.time().frameCount();
     moneyAtStart_ = e.settings().getFloat("Currency", 0.0f);
@@ -76,7 +87,8 @@ void RunSummary::observeScene() {
     if (const game::PlayerController* kart = manager->player.get()) {
         const engine::Vec3 p = kart->transform().position();
         current_.distance = p.z;
-        if (const game::LevelEnd* end = manager->levelEnd.get())
+        const game::LevelEnd* end = manager->levelEnd.get();
+        if (end && !crashed_)
             current_.finishDistance = std::max(0.0f, p.z - end->transform().position().z);
         current_.widestX = std::max(current_.widestX, std::abs(p.x));
         current_.kartXP = kart->CurrentKartXP;

@@ -57,6 +57,7 @@ private:
     std::uint64_t runStartFrame_ = 0;
     float moneyAtStart_ = 0;
     bool running_ = false;
+    bool crashed_ = false;
     int completedRuns_ = 0;
     Run current_;
     Run last_;
