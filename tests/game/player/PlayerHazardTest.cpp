@@ -170,7 +170,8 @@ TEST_F(PlayerHazardTest, FinWallCrashHopsTwoBackAndTurnsByWholeDegrees) {
     const engine::Vec3 after = kart().transform().position();
     EXPECT_NEAR(after.z, at.z - 2, 1e-3f);
     EXPECT_NEAR(after.x, at.x, 1e-3f);
-    const float yaw = std::remainder(engine::eulerFromQuat(kart().transform().rotation()).y, 360.0f);
+    const float yaw =
+        std::remainder(engine::eulerFromQuat(kart().transform().rotation()).y, 360.0f);
     EXPECT_NEAR(yaw, std::round(yaw), 1e-2f);
     EXPECT_GE(yaw, -20.0f);
     EXPECT_LT(yaw, 20.0f);
