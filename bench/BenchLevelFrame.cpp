@@ -19,6 +19,12 @@ bool playing() {
     return manager && manager->state == game::EX_GameManager::STATE::Play;
 }
 
+// The kart still drives: the end of the road or a finish wall has not stopped it yet.
+bool driving() {
+    auto* manager = game::EX_GameManager::Instance();
+    return playing() && !manager->GameFinished;
+}
+
 // A fresh save (and the analytics file beside it) in a folder of its own, so every repetition
 // plays the same runs; removed again at the end.
 class ScratchSave {
@@ -58,8 +64,8 @@ void BM_LevelFrame(benchmark::State& state) {
     for (int i = 0; i < 600 && !playing(); ++i) session.frame(kFrame);
     for (int i = 0; i < 300; ++i) session.frame(kFrame);
 
-    // The frame that ends a run (its reports, the saved progress) is counted apart from the
-    // frames of driving.
+    // The frames that end a run (the stop with the best distance saved, the win two seconds later
+    // with its reports and saved progress) are counted apart from the frames of driving.
     std::uint64_t drivingAllocations = 0, endAllocations = 0;
     std::int64_t drivingFrames = 0, runEnds = 0;
     for (auto _ : state) {
@@ -70,12 +76,12 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         const testing_support::AllocationCounter counter;
         session.frame(kFrame);
-        if (playing()) {
+        if (driving()) {
             drivingAllocations += counter.count();
             ++drivingFrames;
         } else {
             endAllocations += counter.count();
-            ++runEnds;
+            if (!playing()) ++runEnds;
         }
     }
     state.counters["allocations_per_frame"] =

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "engine/core/Engine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/PlayerController.h"
+#include "game/track/LevelEnd.h"
 
 namespace app {
 
@@ -45,12 +47,23 @@ float priceOf(std::initializer_list<engine::TraceField> fields) {
 void RunSummary::event(std::string_view name, std::initializer_list<engine::TraceField> fields) {
     if (name == "shot") ++current_.shots;
     if (name == "purchase") spentOnUpgrades_ += priceOf(fields);
+    if (name == "wall") ++current_.wallsBroken;
+    if (name == "crash") {
+        // The kart hops back off the wall, so the distance is the one measured at the crash.
+        for (const engine::TraceField& field : fields) {
+            if (field.name == "distance" && std::holds_alternative<float>(field.value)) {
+                current_.finishDistance = std::max(0.0f, std::get<float>(field.value));
+                crashed_ = true;
+            }
+        }
+    }
     if (trace_) trace_->event(name, fields);
 }
 
 void RunSummary::beginRun() {
     engine::Engine& e = engine::Engine::current();
     current_ = Run{};
+    crashed_ = false;
     running_ = true;
     runStartFrame_ = e.time().frameCount();
     moneyAtStart_ = e.settings().getFloat("Currency", 0.0f);
@@ -86,6 +99,9 @@ void RunSummary::observeScene() {
     if (const game::PlayerController* kart = manager->player.get()) {
         const engine::Vec3 p = kart->transform().position();
         current_.distance = p.z;
+        const game::LevelEnd* end = manager->levelEnd.get();
+        if (end && !crashed_)
+            current_.finishDistance = std::max(0.0f, p.z - end->transform().position().z);
         current_.widestX = std::max(current_.widestX, std::abs(p.x));
         current_.kartXP = kart->CurrentKartXP;
         current_.kartIndex = kart->CurrentKartIndex();
@@ -105,6 +121,8 @@ void RunSummary::endRun() {
                                                            {"run_money", r.runMoney},
                                                            {"credited_money", r.creditedMoney},
                                                            {"distance", r.distance},
+                                                           {"finish_distance", r.finishDistance},
+                                                           {"walls_broken", r.wallsBroken},
                                                            {"widest_x", r.widestX},
                                                            {"high_score", r.highScore},
                                                            {"kart_xp", r.kartXP},

@@ -25,6 +25,8 @@ public:
         float runMoney = 0;
         float creditedMoney = 0;
         float distance = 0;
+        float finishDistance = 0;  // how far past the start of the finish road the kart got
+        int wallsBroken = 0;
         float widestX = 0;  // the largest |x| the kart reached, to show it kept to the road
         float highScore = 0;
         float kartXP = 0;
@@ -56,6 +58,7 @@ private:
     float moneyAtStart_ = 0;
     float spentOnUpgrades_ = 0;
     bool running_ = false;
+    bool crashed_ = false;
     int completedRuns_ = 0;
     Run current_;
     Run last_;

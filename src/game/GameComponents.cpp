@@ -27,11 +27,14 @@
 #include "game/services/EX_ParticleManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/track/FinWall.h"
 #include "game/track/GroundTextureAdjuster.h"
+#include "game/track/LevelEnd.h"
 #include "game/track/ObstacleMovement.h"
 #include "game/track/ObstacleRL.h"
 #include "game/track/Obstacles.h"
 #include "game/track/Platforms.h"
+#include "game/track/Ramps.h"
 #include "game/track/Traps.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/InterfaceButton.h"
@@ -80,6 +83,9 @@ void registerGameComponents() {
     types.add<AppEventReporter>("AppEventReporter");
     types.add<PlayerRunnerController>("PlayerRunnerController");
     types.add<RunnerGameManager>("RunnerGameManager");
+    types.add<FinWall>("FinWall");
+    types.add<LevelEnd>("LevelEnd");
+    types.add<Ramps>("Ramps");
 }
 
 }  // namespace game

@@ -111,6 +111,47 @@ TEST_F(HeadlessRunTest, SteeredRunFiresTheFrontOrbAtItsRateAndKeepsToTheRoad) {
     EXPECT_LE(summary[0]["widest_x"].get<double>(), 4.0 + 1e-4) << "but never off the road";
 }
 
+// A kart with a few upgrades of its orbs shoots its way into the finish road and crashes into a
+// wall that still stands: a win, with the distance along the finish road kept as the best.
+TEST_F(HeadlessRunTest, AutoplayWinsOnTheFinishRoadWithWallsBroken) {
+    const ProcessRun r =
+        run("--headless --autoplay --runs 1 --seed 5 --set int:IncBulletLevel=4 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto summary = r.named("summary");
+    ASSERT_EQ(summary.size(), 1u) << r.output;
+    EXPECT_EQ(summary[0]["outcome"], "win");
+    const auto walls = r.named("wall");
+    EXPECT_GE(walls.size(), 1u);
+    EXPECT_EQ(summary[0]["walls_broken"], walls.size());
+    const auto crashes = r.named("crash");
+    ASSERT_EQ(crashes.size(), 1u);
+    const double reached = crashes[0]["distance"].get<double>();
+    EXPECT_GT(reached, 20.0) << "past the lead-in, at the first row or beyond";
+    EXPECT_DOUBLE_EQ(summary[0]["finish_distance"].get<double>(), reached);
+    EXPECT_DOUBLE_EQ(summary[0]["high_score"].get<double>(), reached);
+    EXPECT_EQ(r.named("analytics").back()["report"], "completed");
+}
+
+// With a wall list that cannot be read, no finish road is laid and the run still ends as a win.
+TEST_F(HeadlessRunTest, MalformedWallListStillEndsTheRunAsAWin) {
+    const ProcessRun r =
+        run("--headless --autoplay --runs 1 --seed 5 --set string:LevelEndWallHealths=4,oops "
+            "--trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    int errors = 0;
+    for (const auto& line : r.named("log")) {
+        if (line["level"] == "error") {
+            ++errors;
+            EXPECT_NE(line["text"].get<std::string>().find("\"oops\""), std::string::npos);
+        }
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(r.named("wall").empty());
+    const auto summary = r.named("summary");
+    ASSERT_EQ(summary.size(), 1u) << r.output;
+    EXPECT_EQ(summary[0]["outcome"], "win");
+}
+
 TEST_F(HeadlessRunTest, StoredLevelListPicksTheNamedLevel) {
     const ProcessRun r =
         run("--headless --frames 5 --set string:levels=2,5 --set int:level=1 --trace -");

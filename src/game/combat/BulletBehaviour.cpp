@@ -17,6 +17,7 @@
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "game/track/ObstacleMovement.h"
+#include "game/track/ThrowAhead.h"
 
 namespace game {
 
@@ -26,7 +27,6 @@ constexpr std::size_t kExpectedContacts = 8;
 constexpr float kEffectSeconds = 2.0f;
 constexpr float kThrowDistance = 8.0f;
 constexpr float kThrowHeight = 3.0f;
-constexpr float kThrowSeconds = 1.0f;
 constexpr float kReleasedScale = 1.5f;
 constexpr float kReleaseSeconds = 0.1f;
 // The engine's vector equality: squared distance below this.
@@ -167,7 +167,7 @@ void BulletBehaviour::knockOverBarricade(engine::Collider& barricade, const engi
         // Both pieces land the same distance ahead of the first one.
         const float landingZ = first->position().z + kThrowDistance;
         for (std::size_t i = 0; i < 2 && i < pieces.childCount(); ++i) {
-            throwAway(pieces.child(i)->gameObject(), landingZ);
+            ThrowAhead(pieces.child(i)->gameObject(), landingZ, kThrowHeight);
         }
     }
     startHitMovement(engine::Ref<engine::GameObject>(&barricade.gameObject()));
@@ -188,22 +188,9 @@ void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& 
     }
     spawnEffect(&ParticleManager::HitParticle, at + kKnockEffectOffset);
     engine::GameObject& body = cone.gameObject();
-    throwAway(body, body.transform().position().z + kThrowDistance);
+    ThrowAhead(body, body.transform().position().z + kThrowDistance, kThrowHeight);
     startHitMovement(engine::Ref<engine::GameObject>(&body));
     CheckRicochet();
-}
-
-void BulletBehaviour::throwAway(engine::GameObject& piece, float landingZ) {
-    engine::Random& random = engine::Engine::current().random();
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
-    const engine::Vec3 from = piece.transform().position();
-    const auto sideways = static_cast<float>(random.range(-2, 2));
-    tweens.jump(piece, {from.x + sideways, from.y, landingZ}, kThrowHeight, 1, kThrowSeconds)
-        .setEase(engine::Ease::OutQuad);
-    const auto spinX = static_cast<float>(random.range(-180, 180));
-    const auto spinY = static_cast<float>(random.range(-180, 180));
-    const auto spinZ = static_cast<float>(random.range(-180, 180));
-    tweens.localRotate(piece, {spinX, spinY, spinZ}, kThrowSeconds).setEase(engine::Ease::OutQuad);
 }
 
 void BulletBehaviour::CheckRicochet() {

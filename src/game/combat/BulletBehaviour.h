@@ -51,7 +51,6 @@ private:
     void damage(engine::GameObject& target, const engine::Vec3& at);
     void knockOverBarricade(engine::Collider& barricade, const engine::Vec3& at);
     void knockOverCone(engine::Collider& cone, const engine::Vec3& at);
-    void throwAway(engine::GameObject& piece, float landingZ);
     void redirect(std::uint32_t use);
     void flyForward();
     void openRicochetArea();

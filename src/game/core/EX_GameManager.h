@@ -16,6 +16,7 @@ class Label;
 
 namespace game {
 
+class LevelEnd;
 class PlayerController;
 
 // The game's manager of the run: starting it, the reports around its end, and the flags and
@@ -24,6 +25,8 @@ class EX_GameManager : public GameManager<EX_GameManager> {
 public:
     int stageCount = 1;
     engine::Ref<PlayerController> player;
+    // The finish road of the level, registered by itself at start-up.
+    engine::Ref<LevelEnd> levelEnd;
     engine::Ref<engine::GameObject> Banner;
     engine::Ref<engine::GameObject> Kart_Bar;
     engine::Signal KartEvolve;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/tween/TweenEngine.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::size_t kViewpointCount = 5;
 // Jumps and ramps must not lift the view, so the rig always settles at this height.
 constexpr float kRigHeight = 1.0f;
+// Marks the tweens of a viewpoint change, so that a newer change can stop an older one.
+constexpr std::string_view kStateChangeId = "CameraState";
 
 engine::TweenEngine& tweens() {
     return engine::Engine::current().tweens();
@@ -61,9 +64,14 @@ void EX_CameraManager::ChangeCamState(CameraState state, float time) {
                              std::to_string(index) + ": camera or viewpoint missing");
         return;
     }
+    // An older, longer change left running would overwrite this one's viewpoint after it ends
+    // (a boost ending on the finish line would settle on the boost view).
+    tweens().kill(kStateChangeId);
     const engine::Transform& to = viewpoint->transform();
-    tweens().localMove(*Camera, to.localPosition(), time);
-    tweens().localRotate(*Camera, to.localEulerAngles(), time, engine::RotateMode::Shortest);
+    tweens().localMove(*Camera, to.localPosition(), time).setId(kStateChangeId);
+    tweens()
+        .localRotate(*Camera, to.localEulerAngles(), time, engine::RotateMode::Shortest)
+        .setId(kStateChangeId);
 }
 
 void EX_CameraManager::CamShake(float duration, float strength, int vibrato, int randomness) {

@@ -27,7 +27,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-    // Earlier state changes keep running: each one's tweens run to their own end.
+    // The latest change wins: an earlier change still moving stops where it is.
     void ChangeCamState(CameraState state, float time);
     void CamShake(float duration, float strength, int vibrato, int randomness);
 

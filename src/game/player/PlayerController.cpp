@@ -108,29 +108,6 @@ void PlayerController::LateUpdate() {
     ClampPos();
 }
 
-void PlayerController::OnTriggerEnter(engine::Collider& other) {
-    engine::GameObject& object = other.gameObject();
-    if (auto* interactable = object.getComponent<IInteractable>()) interactable->Interact();
-    engine::Trace::emit("contact", {{"tag", std::string_view(object.tag())},
-                                    {"object", std::string_view(object.name())}});
-    if (object.compareTag("End")) reachRoadEnd(other);
-}
-
-void PlayerController::reachRoadEnd(engine::Collider& end) {
-    end.setEnabled(false);
-    if (engine::Rigidbody* body = playerRb.get()) body->isKinematic = true;
-    EX_TimeManager::After(2.0f, [] {
-        if (auto* game = EX_GameManager::Instance()) game->Win();
-    });
-    EX_TimeManager::After(0.5f, [] {
-        if (auto* camera = EX_CameraManager::Instance())
-            camera->ChangeCamState(EX_CameraManager::CameraState::Win, 1.0f);
-    });
-    if (auto* game = EX_GameManager::Instance()) game->GameFinished = true;
-    RotateWheels = false;
-    canShoot = false;
-}
-
 // The authored kart is checked once, so that the per-frame steps can skip a missing part quietly.
 void PlayerController::reportMissingParts() const {
     const std::string& name = gameObject().name();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -10,8 +11,9 @@
 #include "game/combat/OrbTypes.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -101,14 +103,27 @@ public:
     // Auto-fire.
     void Shoot();
 
+    // Boost and ramp jump.
+    void CollectBoost(engine::Transform& Boost);
+    void BoostDeactivate(bool inLevelEnd);
+    void Jump(const std::string& rampType);
+
+    // Slips, stuns and crashes. `cause` names what stunned the kart in the trace.
+    void StunPlayer(std::string_view cause = "enemy");
+    // `peel` is the banana's model, squashed once the kart has run it over.
+    void BananaSlip(engine::GameObject& peel);
+    void FinWallCrash();
+
+    // The end of the run, by the end of the road or a crash into a finish wall: the kart stops
+    // and stops firing, the win follows, and the distance past the level end is returned and
+    // kept when it is the best yet.
+    float FinishRun();
+
     // Evolution.
     int FindKartLevel() const;
     float FindFillAmount() const;
     void SetKart(bool start);
     void SpawnText(const std::string& text, const engine::Color& color);
-
-    // Slips, stuns and crashes.
-    void StunPlayer();
 
     void reflect(engine::FieldVisitor& v) override;
 
@@ -124,7 +139,17 @@ private:
     PlayerOrb* frontCarriedOrb() const;
     void launchBullet(OrbTypes element, float value);
     void playEvolveEffects();
+    void reactToTag(engine::Collider& other);
+    void collectMoney(engine::Collider& pickup, float amount, const char* text,
+                      const engine::Ref<engine::GameObject>& effect);
+    void passFinishLine();
     void reachRoadEnd(engine::Collider& end);
+    void land(float u);
+    void knockAway(engine::GameObject& object, float jumpPower);
+    void hitBarricade(engine::GameObject& barricade);
+    void endStun();
+    // The kart's visual root (its first child), which wobbles and spins while the body does not.
+    engine::GameObject* visualRoot() const;
 
     float runSpeedSideways = 0.05f;
     float airSpeedSideways = 0.03f;

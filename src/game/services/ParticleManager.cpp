@@ -34,6 +34,12 @@ bool ParticleManager::hasTemplate(const engine::Ref<engine::GameObject>& particl
     return false;
 }
 
+void ParticleManager::Awake() {
+    // The manager comes anew with every scene; room for the systems of any effect, taken before
+    // the run, keeps the first effect of a run from allocating.
+    systems_.reserve(8);
+}
+
 void ParticleManager::playAndReturn(engine::GameObject& copy, float destroyTime) {
     systems_.clear();
     copy.getComponentsInChildren(systems_);

@@ -35,6 +35,7 @@ public:
     void InsParticle(const engine::Ref<engine::GameObject>& particle, engine::Transform& parent,
                      const engine::Vec3& pos, float destroyTime);
 
+    void Awake() override;
     void reflect(engine::FieldVisitor& v) override;
 
 private:

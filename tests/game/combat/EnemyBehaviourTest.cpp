@@ -117,6 +117,18 @@ TEST_F(EnemyBehaviourTest, DrivesAtHalfTheKartsBaseSpeedAndAtThreeQuartersWhenFr
         << "the wheels of the shown model turn";
 }
 
+TEST_F(EnemyBehaviourTest, TheKartReachingItsStartMarkerSetsItDriving) {
+    EnemyBehaviour& e = enemy(0, 40);
+    auto* marker = part(e, "StartPos").getComponent<engine::Collider>();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(part(e, "StartPos").compareTag("EnemyStart"));
+    kart().OnTriggerEnter(*marker);
+    EXPECT_TRUE(e.canMove);
+    EXPECT_FALSE(marker->enabled()) << "the marker starts its enemy once";
+    frames(1);
+    EXPECT_FLOAT_EQ(velocity(e).z, kart().DefaultSpeed * 0.5f);
+}
+
 TEST_F(EnemyBehaviourTest, BurnTicksSendStarsForEveryPointTheyTake) {
     EnemyBehaviour& e = enemy(3);  // at least 31 XP: more than a burn takes
     const float start = e.KartXP;

@@ -175,15 +175,16 @@ TEST_F(CameraRigTest, ShakeDuringStateChangeEndsTheChangeThenShakesAroundIt) {
     expectNear(cameraPlace().localPosition(), run);
 }
 
-TEST_F(CameraRigTest, SecondStateChangeLetsTheFirstRunToItsEnd) {
-    rig->ChangeCamState(State::Run, 1.0f);
+TEST_F(CameraRigTest, LatestStateChangeWinsOverAnOlderLongerOne) {
+    // A boost ending on the finish line: the boost view is still a second away when the finish
+    // view is asked for, and the camera must end on the finish view.
+    rig->ChangeCamState(State::Boost, 1.0f);
     runTweens(0.2f);
-    rig->ChangeCamState(State::Boost, 0.3f);
-    EXPECT_EQ(rig->currentCameraState, State::Boost);
-    // The later change is over by 0.5 s; the first keeps moving until 1 s and has the last word.
-    runTweens(0.9f);
-    expectNear(cameraPlace().localPosition(), kViewpoints[1].position);
-    expectSameRotation(cameraPlace().localRotation(), kViewpoints[1].euler);
+    rig->ChangeCamState(State::Finish, 0.3f);
+    EXPECT_EQ(rig->currentCameraState, State::Finish);
+    runTweens(1.2f);
+    expectNear(cameraPlace().localPosition(), kViewpoints[3].position);
+    expectSameRotation(cameraPlace().localRotation(), kViewpoints[3].euler);
 }
 
 TEST_F(CameraRigTest, MissingViewpointIsReportedAndLeavesTheCamera) {

@@ -75,6 +75,15 @@ void KartFixture::frames(int count) {
     for (int i = 0; i < count; ++i) engine.frame(1.0f / 60.0f);
 }
 
+engine::BoxCollider& KartFixture::placeVolume(const char* name, const char* tag, float z) {
+    GameObject& object = engine.world().createObject(name);
+    object.setTag(tag);
+    object.transform().setPosition({0, 1, z});
+    auto& volume = object.addComponent<engine::BoxCollider>();
+    volume.size = {10, 2, 1};
+    return volume;
+}
+
 void KartFixture::dragFirstFinger(engine::Vec2 delta) {
     input.each = [delta](engine::Input& in) {
         in.pressPointer({540, 960});
@@ -128,20 +137,26 @@ void KartFixture::buildKart(engine::World& world) {
     kart_ = &kart;
     kart.XPReqList = {10, 20, 30};
 
+    // The visual root comes first, as on the shipped kart: stuns and skids turn it.
+    GameObject& models = world.createObject("Models", &root.transform());
     for (int m = 0; m < kModels; ++m) {
-        GameObject& model = world.createObject("Model" + std::to_string(m), &root.transform());
+        GameObject& model = world.createObject("Model" + std::to_string(m), &models.transform());
         game::PlayerController::Karts entry;
         entry.KartParent = &model;
         entry.Body = &world.createObject("Body", &model.transform());
         entry.Chibi = &world.createObject("Chibi", &model.transform());
+        GameObject& rocket = world.createObject("Rocket", &entry.Body->transform());
+        rocket.setActive(false);
+        entry.Rockets.push_back(&rocket);
         for (const float x : {-0.8f, 0.8f}) {
             GameObject& wheel = world.createObject("Wheel", &model.transform());
             wheel.transform().setLocalPosition({x, -0.45f, 0.7f});
             entry.Wheels.push_back(&wheel);
         }
+        GameObject& column = world.createObject("OrbPositions", &model.transform());
         for (int i = 0; i < 4; ++i) {
             GameObject& anchor =
-                world.createObject("OrbPos" + std::to_string(i), &model.transform());
+                world.createObject("OrbPos" + std::to_string(i), &column.transform());
             anchor.transform().setLocalPosition({0, 0.5f, -1.6f - 0.9f * static_cast<float>(i)});
             entry.OrbPosList.push_back(&anchor);
         }
@@ -164,6 +179,14 @@ void KartFixture::buildKart(engine::World& world) {
     GameObject& evolveBurst = world.createObject("EvolveBurst", &root.transform());
     evolveBurst.addComponent<engine::ParticleSystem>().playOnAwake = false;
     kart.EvolveParticle = &evolveBurst;
+
+    for (auto [name, particle] :
+         {std::pair{"Boost", &kart.BoostParticle}, std::pair{"Stunned", &kart.StunnedParticle}}) {
+        GameObject& effect = world.createObject(name, &root.transform());
+        effect.addComponent<engine::ParticleSystem>().looping = true;
+        effect.setActive(false);
+        *particle = &effect;
+    }
 
     GameObject& texts = world.createObject("Texts", &root.transform());
     texts_ = &texts;

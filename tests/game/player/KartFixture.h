@@ -8,7 +8,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
 #include "game/core/EX_GameManager.h"
@@ -46,11 +48,11 @@ public:
     std::function<void(engine::Input&)> once;
 };
 
-// A small game scene built in code around a complete kart: four kart models (body, rider, two
-// wheels and four orb anchors each), four orb holders, a muzzle, an evolution burst, a
-// floating-text surface, the orb
-// template from the resources, a bullet template in the object pool, and the managers the kart
-// reads. XPReqList is [10, 20, 30]; the "Bullet" upgrade starts at level 1 (orb value 2).
+// A small game scene built in code around a complete kart: four kart models under one visual root
+// (body with a rocket, rider, two wheels and a column of four orb anchors each), four orb holders,
+// a muzzle, an evolution burst, boost and stun effects (switched off), a floating-text surface,
+// the orb template from the resources, a bullet template in the object pool, and the managers the
+// kart reads. XPReqList is [10, 20, 30]; the "Bullet" upgrade starts at level 1 (orb value 2).
 class KartFixture : public ::testing::Test {
 protected:
     static constexpr int kModels = 4;
@@ -70,6 +72,12 @@ protected:
     // The first finger, held down and moved by `delta` pixels in every frame from now on.
     void dragFirstFinger(engine::Vec2 delta);
     void liftFingers();
+
+    // A contact volume across the road at z, on an object of that name and tag.
+    engine::BoxCollider& placeVolume(const char* name, const char* tag, float z);
+    engine::RecordingHaptics& haptics() {
+        return static_cast<engine::RecordingHaptics&>(engine.haptics());
+    }
 
     game::PlayerController& kart() { return *kart_; }
     engine::Rigidbody& body() { return *kart_->getComponent<engine::Rigidbody>(); }

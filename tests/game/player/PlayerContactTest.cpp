@@ -25,12 +25,7 @@ protected:
     }
     // A volume across the road a few metres ahead of the kart.
     engine::BoxCollider& placeVolumeAhead(const char* name, const char* tag) {
-        engine::GameObject& object = engine.world().createObject(name);
-        object.setTag(tag);
-        object.transform().setPosition({0, 1, 5});
-        auto& volume = object.addComponent<engine::BoxCollider>();
-        volume.size = {10, 2, 1};
-        return volume;
+        return placeVolume(name, tag, 5);
     }
 };
 
