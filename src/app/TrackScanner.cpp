@@ -1,5 +1,6 @@
 #include "app/TrackScanner.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/World.h"
@@ -16,6 +17,8 @@ namespace {
 
 using Kind = AutoSteer::Item::Kind;
 
+// Room kept from what hurts, for the kart's lean and the time it takes to swerve.
+constexpr float kHazardMargin = 0.6f;
 // An enemy is worth lining up for when the kart can shoot it down in this long.
 constexpr float kSecondsToBeatAnEnemy = 2.5f;
 
@@ -24,6 +27,17 @@ bool taggedAny(const engine::GameObject& object, std::initializer_list<std::stri
         if (object.compareTag(tag)) return true;
     }
     return false;
+}
+
+// How far to either side of its centre the object reaches: its contact volume's width where it
+// has one, else the given guess.
+float halfWidthOf(const engine::GameObject& object, float guess) {
+    const float scale = std::abs(object.transform().lossyScale().x);
+    if (const auto* box = object.getComponent<engine::BoxCollider>())
+        return 0.5f * std::abs(box->size.x) * scale;
+    if (const auto* sphere = object.getComponent<engine::SphereCollider>())
+        return std::abs(sphere->radius) * scale;
+    return guess;
 }
 
 // Pickups and hazards lose their contact volume once met (or shot away).
@@ -76,7 +90,8 @@ bool TrackScanner::fill(const Noted& noted, float kartDamagePerSecond,
     const engine::GameObject* object = noted.object.get();
     if (!object || !stillInPlay(*object)) return false;
     const engine::Vec3 p = object->transform().position();
-    item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
+    item = {noted.kind, p.x, p.z, halfWidthOf(*object, noted.halfWidth), 0.0f, true};
+    if (noted.kind == Kind::Hazard || noted.kind == Kind::Enemy) item.halfWidth += kHazardMargin;
     if (noted.kind == Kind::Gate) {
         const auto* gate = object->getComponent<game::GateBehaviour>();
         // A locked gate's number is still to be earned: worth little until it opens.

@@ -11,6 +11,14 @@ namespace engine {
 // once. Both lists stay sorted; after warm-up nothing allocates.
 class ContactSet {
 public:
+    // Room for the pairs of a busy stretch of track, so a run does not grow the lists.
+    static constexpr std::size_t kExpectedPairs = 512;
+
+    ContactSet() {
+        previous_.reserve(kExpectedPairs);
+        current_.reserve(kExpectedPairs);
+    }
+
     void beginStep() { current_.clear(); }
     void add(std::int32_t a, std::int32_t b) { current_.push_back(keyOf(a, b)); }
 

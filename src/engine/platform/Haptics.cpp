@@ -17,15 +17,21 @@ const char* hapticPresetName(HapticPreset preset) {
 }
 
 void RecordingHaptics::playPreset(HapticPreset preset) {
-    if (enabled_) events.push_back({hapticPresetName(preset)});
+    if (enabled_) record({hapticPresetName(preset)});
 }
 
 void RecordingHaptics::playConstant(float amplitude, float frequency, float duration) {
-    if (enabled_) events.push_back({"constant", amplitude, frequency, duration});
+    if (enabled_) record({"constant", amplitude, frequency, duration});
 }
 
 void RecordingHaptics::stop() {
-    events.push_back({"stop"});
+    record({"stop"});
+}
+
+void RecordingHaptics::record(Event event) {
+    // Dropping the oldest in place keeps the list within its first allocation.
+    if (events.size() == kKept) events.erase(events.begin());
+    events.push_back(std::move(event));
 }
 
 }  // namespace engine

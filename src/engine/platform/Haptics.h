@@ -19,9 +19,12 @@ public:
     virtual bool enabled() const = 0;
 };
 
-// Keeps what was asked of it instead of vibrating; used headless and in tests.
+// Keeps what was asked of it instead of vibrating; used headless and in tests. Only the latest
+// kKept requests are kept, so a long session does not grow it.
 class RecordingHaptics final : public Haptics {
 public:
+    static constexpr std::size_t kKept = 64;
+
     struct Event {
         std::string what;  // preset name, "constant" or "stop"
         float amplitude = 0;
@@ -34,9 +37,14 @@ public:
     void setEnabled(bool enabled) override { enabled_ = enabled; }
     bool enabled() const override { return enabled_; }
 
+    RecordingHaptics() { events.reserve(kKept); }
+
+    // Oldest first.
     std::vector<Event> events;
 
 private:
+    void record(Event event);
+
     bool enabled_ = true;
 };
 

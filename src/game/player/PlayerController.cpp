@@ -468,8 +468,14 @@ void PlayerController::SpawnText(const std::string& text, const engine::Color& c
                              "\": no EvolveText or CanvasT");
         return;
     }
+    // Texts come from the pool (one flies at every pickup and gate) and go back when they fade.
+    ObjectPool* pool = ObjectPool::Instance();
+    engine::GameObject* copy =
+        pool ? pool->GetPooledObject(*EvolveText, parent->transform()) : nullptr;
+    if (!copy) return;  // the pool has said why
+    engine::GameObject& floating = *copy;
+    floating.transform().setLocalScale(EvolveText->transform().localScale());
     engine::Engine& e = theEngine();
-    engine::GameObject& floating = e.world().instantiate(*EvolveText, &parent->transform());
     engine::Random& random = e.random();
     const float x = random.range(-0.35f, 0.35f);
     const float y = random.range(0.0f, 0.05f);
@@ -496,7 +502,8 @@ void PlayerController::SpawnText(const std::string& text, const engine::Color& c
             faded, 0.5f)
         .setDelay(0.75f)
         .onComplete([object] {
-            if (object) object->world().destroy(*object);
+            ObjectPool* owner = ObjectPool::Instance();
+            if (object && owner) owner->ReturnPooledObject(*object);
         });
 }
 

@@ -192,6 +192,8 @@ void KartFixture::buildKart(engine::World& world) {
     texts_ = &texts;
     GameObject& floating = world.createAsset("FloatingText");
     floating.addComponent<engine::Label>();
+    if (auto* pool = world.findObjectOfType<game::ObjectPool>())
+        pool->objectsToPool.push_back({&floating, 2});
 
     EXPECT_TRUE(setAuthored(kart, "runSpeedSideways", kRunSensitivity));
     EXPECT_TRUE(setAuthored(kart, "OrbHolderList", holderList));

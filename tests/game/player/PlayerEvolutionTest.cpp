@@ -117,7 +117,14 @@ TEST_F(PlayerEvolutionTest, FloatingTextsRiseFadeAndGoAway) {
     EXPECT_LT(label->color.w, 1.0f);
     seconds(0.4f);
     EXPECT_EQ(floatingTexts(), 0u);
-    EXPECT_FALSE(label);
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->gameObject().activeInHierarchy()) << "parked in the pool for the next text";
+
+    kart().SpawnText("+20$", engine::Color(0, 1, 0, 1));
+    ASSERT_EQ(floatingTexts(), 1u);
+    EXPECT_EQ(textSurface().transform().child(0), &first) << "the parked text is used again";
+    EXPECT_EQ(first.localScale(), engine::Vec3(1.0f)) << "at the template's size, not 0.5";
+    EXPECT_EQ(label->color, engine::Color(0, 1, 0, 1));
 }
 
 TEST_F(PlayerEvolutionTest, AnEmptyXpListMeansNoEvolution) {
