@@ -11,6 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
 
+namespace engine {
+class SdlAudio;
+class SdlHaptics;
+}  // namespace engine
+
 namespace app {
 
 // Everything one launch of the game sets up, windowed or headless: the engine with its services,
@@ -22,6 +27,9 @@ public:
 
     // False with `error` (one line) when a file given on the command line cannot be used.
     bool start(const Options& options, std::string& error);
+    // Window mode plays sound and vibrates through SDL, headless runs record instead. Opens the
+    // window mode's devices; call it on the thread that runs the window.
+    void openDevices();
     // One frame of the given real length, then the run bookkeeping.
     void frame(float realSeconds);
     // Ends the current run's bookkeeping (the summary of an unfinished run) and quits.
@@ -36,6 +44,7 @@ public:
 
 private:
     void openSettings(const Options& options);
+    void chooseDevices(const Options& options);
     void applyPresets(const Options& options);
 
     std::uint64_t seed_ = 0;
@@ -45,6 +54,9 @@ private:
     AutoPlayer autoPlayer_;
     engine::SceneLoader loader_;
     std::unique_ptr<engine::Engine> engine_;
+    // Owned by the engine; null headless.
+    engine::SdlAudio* windowAudio_ = nullptr;
+    engine::SdlHaptics* windowHaptics_ = nullptr;
 };
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerOrb.h"
 #include "game/services/EX_ParticleManager.h"
+#include "game/services/EngineHum.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "game/ui/EX_UIManager.h"
@@ -46,6 +47,7 @@ void registerGameComponents() {
     types.add<EX_ParticleManager>("EX_ParticleManager");
     types.add<BulletBehaviour>("BulletBehaviour");
     types.add<RicochetArea>("RicochetArea");
+    types.add<EngineHum>("EngineHum");
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -140,6 +141,7 @@ void BulletBehaviour::damage(engine::GameObject& target, const engine::Vec3& at)
                                 {"damage", dmg},
                                 {"element", std::string_view(OrbTypeName(BulletType))}});
     target.getComponent<IDamageable>()->Hit(dmg, BulletType);
+    SoundBank::play(Sound::Hit);
     const auto element = static_cast<std::size_t>(BulletType);
     if (element < std::size(kHitEffects)) spawnEffect(kHitEffects[element], at + kHitEffectOffset);
     CheckRicochet();
@@ -147,6 +149,7 @@ void BulletBehaviour::damage(engine::GameObject& target, const engine::Vec3& at)
 
 void BulletBehaviour::knockOverBarricade(engine::Collider& barricade, const engine::Vec3& at) {
     barricade.setEnabled(false);
+    SoundBank::play(Sound::Hit);
     spawnEffect(&ParticleManager::HitParticle, at + kKnockEffectOffset);
     const engine::Transform& pieces = barricade.transform();
     if (pieces.childCount() < 2) {
@@ -165,6 +168,7 @@ void BulletBehaviour::knockOverBarricade(engine::Collider& barricade, const engi
 
 void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& at) {
     cone.setEnabled(false);
+    SoundBank::play(Sound::Hit);
     if (engine::Transform* first = cone.transform().child(0)) {
         engine::GameObject& released = first->gameObject();
         first->setParent(nullptr, true);

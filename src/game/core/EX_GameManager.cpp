@@ -20,6 +20,7 @@
 #include "game/services/LevelAnalytics.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -89,6 +90,7 @@ void EX_GameManager::Win() {
     if (runOver()) return;
     LevelAnalytics::Completed(reportedLevelNumber());
     GameManager::Win();
+    SoundBank::play(Sound::Win);
 }
 
 void EX_GameManager::Lose() {

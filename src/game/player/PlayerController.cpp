@@ -22,6 +22,7 @@
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerOrb.h"
 #include "game/services/ObjectPool.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -423,6 +424,7 @@ void PlayerController::launchBullet(OrbTypes element, float value) {
     behaviour->BulletType = element;
     behaviour->DMG = value;
     behaviour->SetBullet();
+    SoundBank::playShot(element);
 }
 
 // ---- Evolution -------------------------------------------------------------------------------
@@ -454,6 +456,7 @@ void PlayerController::SetKart(bool start) {
     const EX_GameManager* game = EX_GameManager::Instance();
     if (game && !game->GameStarted) game->KartEvolve.invoke();
     engine::Trace::emit("evolve", {{"kart", CurrentKartIndex()}});
+    SoundBank::play(Sound::Evolve);
     playEvolveEffects();
 }
 
