@@ -77,16 +77,18 @@ void Synth::addTone(const Tone& tone, unsigned seed, float* out) {
     const std::size_t length = samplesIn(tone.seconds);
     if (length == 0 || tone.fromHz <= 0.0f || tone.toHz <= 0.0f) return;
     const std::size_t attack = std::min(samplesIn(tone.attack), length - 1);
-    const float sweep = std::log(tone.toHz / tone.fromHz) / static_cast<float>(length);
+    // Each sample's pitch is the last one's times this: an even glide on a musical scale.
+    const float sweep = std::exp(std::log(tone.toHz / tone.fromHz) / static_cast<float>(length));
     const float smoothing =
         tone.lowPassHz > 0.0f ? 1.0f - std::exp(-kTwoPi * tone.lowPassHz / kRate) : 1.0f;
     NoiseSource noise(seed * 2654435761u);
+    float hz = tone.fromHz;
     float phase = 0.0f;
     float held = noise.next();
     float filtered = 0.0f;
     for (std::size_t i = 0; i < length; ++i) {
-        const float hz = tone.fromHz * std::exp(sweep * static_cast<float>(i));
         phase += hz / kRate;
+        hz *= sweep;
         const bool newCycle = phase >= 1.0f;
         phase -= std::floor(phase);
         const float raw = oscillator(tone.wave, phase, held, newCycle, noise);

@@ -36,11 +36,14 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::open() {
-    close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    closeDevice();
+    // A failed open keeps the subsystem: stopping it joins SDL's device-watch thread, which can
+    // take a tenth of a second.
+    if (!started_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::info(std::string("No sound: cannot start audio (") + SDL_GetError() + ")");
         return false;
     }
+    started_ = true;
     SDL_AudioSpec wanted{};
     wanted.freq = kAudioSampleRate;
     wanted.format = AUDIO_F32SYS;
@@ -52,7 +55,6 @@ bool SdlAudio::open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
         Log::info(std::string("No sound: no audio device (") + SDL_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -60,10 +62,15 @@ bool SdlAudio::open() {
 }
 
 void SdlAudio::close() {
+    closeDevice();
+    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    started_ = false;
+}
+
+void SdlAudio::closeDevice() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {

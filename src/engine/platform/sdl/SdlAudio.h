@@ -35,9 +35,11 @@ public:
 
 private:
     static void fill(void* self, std::uint8_t* stream, int bytes);
+    void closeDevice();
 
     Mixer mixer_;
     std::uint32_t device_ = 0;
+    bool started_ = false;  // SDL's audio subsystem, by this object
 };
 
 }  // namespace engine
