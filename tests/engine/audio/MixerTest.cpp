@@ -6,30 +6,21 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/services/Log.h"
+#include "support/Samples.h"
 
 namespace {
 
 using engine::AudioClip;
 using engine::ClipId;
 using engine::Mixer;
+using testing_support::largestStep;
+using testing_support::peak;
+using testing_support::risingCrossings;
 
 constexpr std::size_t kRate = engine::kAudioSampleRate;
 
 AudioClip steady(float value, std::size_t length, float gain = 1.0f) {
     return {std::vector<float>(length, value), gain};
-}
-
-float largestStep(const std::vector<float>& samples) {
-    float step = 0.0f;
-    for (std::size_t i = 1; i < samples.size(); ++i)
-        step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
-    return step;
-}
-
-float peak(const std::vector<float>& samples) {
-    float most = 0.0f;
-    for (float s : samples) most = std::max(most, std::fabs(s));
-    return most;
 }
 
 class MixerTest : public testing::Test {
@@ -148,27 +139,19 @@ TEST_F(MixerTest, ManyLoudVoicesStayWithinFullScale) {
     EXPECT_LE(peak(render(4096)), 1.0f);
 }
 
-// Counts the rising zero crossings: about the fundamental's cycles.
-int cyclesIn(const std::vector<float>& samples) {
-    int rises = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i)
-        rises += samples[i - 1] < 0.0f && samples[i] >= 0.0f ? 1 : 0;
-    return rises;
-}
-
 TEST_F(MixerTest, TheHumFollowsItsPitchAndLoudnessWithoutClicks) {
     mixer.setHum(80.0f, 0.4f);
     std::vector<float> all = render(kRate / 4);
-    EXPECT_NEAR(cyclesIn(std::vector<float>(all.end() - kRate / 10, all.end())), 8, 1);
-    const float idlePeak = peak(std::vector<float>(all.end() - kRate / 10, all.end()));
+    EXPECT_NEAR(risingCrossings(std::span(all).last(kRate / 10)), 8, 1);
+    const float idlePeak = peak(std::span(all).last(kRate / 10));
     EXPECT_GT(idlePeak, 0.03f);
 
     // A sudden jump in the asked pitch and loudness, as a boost would give.
     mixer.setHum(300.0f, 1.0f);
     const std::vector<float> fast = render(kRate / 4);
     all.insert(all.end(), fast.begin(), fast.end());
-    const std::vector<float> settled(fast.end() - kRate / 10, fast.end());
-    EXPECT_NEAR(cyclesIn(settled), 30, 1);
+    const std::span<const float> settled = std::span(fast).last(kRate / 10);
+    EXPECT_NEAR(risingCrossings(settled), 30, 1);
     EXPECT_GT(peak(settled), 2.0f * idlePeak);
     // One cycle of the settled tone moves at most about 0.02 between samples; a restarted phase
     // or a loudness step would jump several times that.
@@ -192,7 +175,7 @@ TEST_F(MixerTest, AbsurdHumValuesAreIgnored) {
     mixer.setHum(NAN, INFINITY);
     const std::vector<float> out = render(kRate / 5);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return std::isfinite(s); }));
-    EXPECT_NEAR(cyclesIn(std::vector<float>(out.end() - kRate / 10, out.end())), 10, 1);
+    EXPECT_NEAR(risingCrossings(std::span(out).last(kRate / 10)), 10, 1);
 }
 
 }  // namespace

@@ -5,26 +5,20 @@
 #include <vector>
 
 #include "engine/audio/Synth.h"
+#include "support/Samples.h"
 
 namespace {
 
 using engine::Synth;
 using Wave = Synth::Wave;
+using testing_support::peak;
+
+// The samples from `from` up to `to`.
+std::span<const float> part(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    return std::span(samples).subspan(from, to - from);
+}
 
 constexpr float kRate = static_cast<float>(engine::kAudioSampleRate);
-
-float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-    float most = 0.0f;
-    for (std::size_t i = from; i < to; ++i) most = std::max(most, std::fabs(samples[i]));
-    return most;
-}
-
-int risesIn(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-    int rises = 0;
-    for (std::size_t i = from + 1; i < to; ++i)
-        rises += samples[i - 1] < 0.0f && samples[i] >= 0.0f ? 1 : 0;
-    return rises;
-}
 
 TEST(SynthTest, TheClipLastsAsLongAsItsLatestToneAndItsLoudestSampleIsOne) {
     const engine::AudioClip clip = Synth::make(
@@ -33,12 +27,12 @@ TEST(SynthTest, TheClipLastsAsLongAsItsLatestToneAndItsLoudestSampleIsOne) {
         0.4f);
     EXPECT_EQ(clip.samples.size(), static_cast<std::size_t>(0.2f * kRate));
     EXPECT_FLOAT_EQ(clip.gain, 0.4f);
-    EXPECT_FLOAT_EQ(peak(clip.samples, 0, clip.samples.size()), 1.0f);
+    EXPECT_FLOAT_EQ(peak(clip.samples), 1.0f);
     // The gap between the two tones is silent.
     const auto gapStart = static_cast<std::size_t>(0.1f * kRate);
     const auto gapEnd = static_cast<std::size_t>(0.15f * kRate);
-    EXPECT_EQ(peak(clip.samples, gapStart, gapEnd), 0.0f);
-    EXPECT_GT(peak(clip.samples, gapEnd, clip.samples.size()), 0.2f);
+    EXPECT_EQ(peak(part(clip.samples, gapStart, gapEnd)), 0.0f);
+    EXPECT_GT(peak(part(clip.samples, gapEnd, clip.samples.size())), 0.2f);
 }
 
 class SynthWaveTest : public testing::TestWithParam<Wave> {};
@@ -50,8 +44,8 @@ TEST_P(SynthWaveTest, EveryWaveRisesFromAndFadesToSilence) {
     ASSERT_FALSE(clip.samples.empty());
     const std::size_t n = clip.samples.size();
     EXPECT_LT(std::fabs(clip.samples.front()), 0.01f);
-    EXPECT_LT(peak(clip.samples, n - 20, n), 0.01f);
-    EXPECT_GT(peak(clip.samples, 0, n), 0.99f);
+    EXPECT_LT(peak(part(clip.samples, n - 20, n)), 0.01f);
+    EXPECT_GT(peak(clip.samples), 0.99f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, SynthWaveTest,
@@ -62,8 +56,8 @@ TEST(SynthTest, APitchSweepRisesFromItsFirstToItsLastFrequency) {
         Synth::make({{.fromHz = 200, .toHz = 800, .seconds = 0.4f, .attack = 0.001f}}, 1);
     const std::size_t tenth = static_cast<std::size_t>(0.04f * kRate);
     const std::size_t n = clip.samples.size();
-    EXPECT_NEAR(risesIn(clip.samples, 0, tenth), 9, 1);
-    EXPECT_NEAR(risesIn(clip.samples, n - tenth, n), 30, 2);
+    EXPECT_NEAR(testing_support::risingCrossings(part(clip.samples, 0, tenth)), 9, 1);
+    EXPECT_NEAR(testing_support::risingCrossings(part(clip.samples, n - tenth, n)), 30, 2);
 }
 
 TEST(SynthTest, NoiseIsTheSameEveryTimeAndALowPassSoftensIt) {
@@ -87,7 +81,7 @@ TEST(SynthTest, ToneWithoutLengthOrPitchAddsNothing) {
                                                 {.fromHz = 300, .toHz = 300, .seconds = -1}},
                                                1);
     EXPECT_EQ(clip.samples.size(), static_cast<std::size_t>(0.05f * kRate));
-    EXPECT_EQ(peak(clip.samples, 0, clip.samples.size()), 0.0f);
+    EXPECT_EQ(peak(clip.samples), 0.0f);
 }
 
 }  // namespace

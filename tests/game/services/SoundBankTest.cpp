@@ -10,20 +10,16 @@
 #include "engine/render/ui/Button.h"
 #include "game/services/SoundBank.h"
 #include "support/MixingAudio.h"
+#include "support/Samples.h"
 #include "support/SoundPlays.h"
 
 namespace {
 
 using game::Sound;
 using game::SoundBank;
+using testing_support::peak;
 
 constexpr float kRate = static_cast<float>(engine::kAudioSampleRate);
-
-float peak(const std::vector<float>& samples) {
-    float most = 0.0f;
-    for (float s : samples) most = std::max(most, std::fabs(s));
-    return most;
-}
 
 double rms(const std::vector<float>& samples, std::size_t count) {
     double sum = 0.0;
