@@ -87,7 +87,7 @@ engine::AudioClip recipe(Sound sound) {
                                          .seconds = 0.05f,
                                          .volume = 0.3f,
                                          .lowPassHz = 6000}},
-                                       0.32f);
+                                       0.38f);
         case Sound::Hit:  // a dull knock
             return engine::Synth::make(
                 {{.fromHz = 220, .toHz = 70, .seconds = 0.1f, .attack = 0.001f},
