@@ -5,6 +5,8 @@
 
 #include "app/TracingHaptics.h"
 #include "engine/data/EngineComponents.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlHaptics.h"
 #include "engine/render/ui/Button.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/store/SqliteSettingsBackend.h"
@@ -41,8 +43,7 @@ bool GameSession::start(const Options& options, std::string& error) {
                                                : std::filesystem::path(options.savePath);
     openSettings(savePath);
     openAnalytics(savePath);
-    engine_->setHaptics(
-        std::make_unique<TracingHaptics>(std::make_unique<engine::RecordingHaptics>()));
+    chooseDevices(options);
     engine_->setAssetLoader(&loader_);
     engine_->setSceneBuilder(engine::makeSceneBuilder(loader_));
     if (!options.inputPath.empty()) {
@@ -101,6 +102,25 @@ void GameSession::openSettings(const std::filesystem::path& path) {
             value);
     });
     engine_->setSettings(std::move(settings));
+}
+
+void GameSession::chooseDevices(const Options& options) {
+    if (options.headless) {
+        engine_->setHaptics(
+            std::make_unique<TracingHaptics>(std::make_unique<engine::RecordingHaptics>()));
+        return;
+    }
+    auto haptics = std::make_unique<engine::SdlHaptics>();
+    windowHaptics_ = haptics.get();
+    engine_->setHaptics(std::make_unique<TracingHaptics>(std::move(haptics)));
+    auto audio = std::make_unique<engine::SdlAudio>();
+    windowAudio_ = audio.get();
+    engine_->setAudio(std::move(audio));
+}
+
+void GameSession::openDevices() {
+    if (windowAudio_) windowAudio_->open();
+    if (windowHaptics_) windowHaptics_->open();
 }
 
 void GameSession::applyPresets(const Options& options) {

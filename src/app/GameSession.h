@@ -12,6 +12,11 @@
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
 
+namespace engine {
+class SdlAudio;
+class SdlHaptics;
+}  // namespace engine
+
 namespace app {
 
 // Everything one launch of the game sets up, windowed or headless: the engine with its services,
@@ -23,6 +28,9 @@ public:
 
     // False with `error` (one line) when a file given on the command line cannot be used.
     bool start(const Options& options, std::string& error);
+    // Window mode plays sound and vibrates through SDL, headless runs record instead. Opens the
+    // window mode's devices; call it on the thread that runs the window.
+    void openDevices();
     // One frame of the given real length, then the run bookkeeping.
     void frame(float realSeconds);
     // Ends the current run's bookkeeping (the summary of an unfinished run) and quits.
@@ -42,6 +50,7 @@ private:
     void openSettings(const std::filesystem::path& path);
     // The reports go to a file beside the saved settings.
     void openAnalytics(const std::filesystem::path& savePath);
+    void chooseDevices(const Options& options);
     void applyPresets(const Options& options);
 
     std::uint64_t seed_ = 0;
@@ -52,6 +61,9 @@ private:
     engine::SceneLoader loader_;
     std::unique_ptr<engine::Engine> engine_;
     engine::InputSource* driver_ = nullptr;
+    // Owned by the engine; null headless.
+    engine::SdlAudio* windowAudio_ = nullptr;
+    engine::SdlHaptics* windowHaptics_ = nullptr;
 };
 
 }  // namespace app

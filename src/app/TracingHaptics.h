@@ -16,6 +16,7 @@ public:
     void stop() override;
     void setEnabled(bool enabled) override { inner_->setEnabled(enabled); }
     bool enabled() const override { return inner_->enabled(); }
+    void update(float realSeconds) override { inner_->update(realSeconds); }
 
 private:
     std::unique_ptr<engine::Haptics> inner_;

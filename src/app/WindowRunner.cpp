@@ -67,6 +67,7 @@ int runWindowed(const Options& options) {
         std::fprintf(stderr, "orbkart: %s\n", error.c_str());
         return 2;
     }
+    session.openDevices();
     engine::GlRenderer renderer;
     engine::ScenePainter scenePainter;
     engine::SdlInputSource windowInput(window);

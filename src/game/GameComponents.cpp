@@ -25,6 +25,7 @@
 #include "game/player/PlayerRunnerController.h"
 #include "game/services/AppEventReporter.h"
 #include "game/services/EX_ParticleManager.h"
+#include "game/services/EngineHum.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "game/track/FinWall.h"
@@ -86,6 +87,7 @@ void registerGameComponents() {
     types.add<FinWall>("FinWall");
     types.add<LevelEnd>("LevelEnd");
     types.add<Ramps>("Ramps");
+    types.add<EngineHum>("EngineHum");
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@ Engine::Engine(std::uint64_t seed)
     : random_(seed),
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      audio_(std::make_unique<RecordingAudio>()),
       analytics_(std::make_unique<RecordingAnalytics>()) {
     assert(!currentEngine && "only one engine at a time");
     currentEngine = this;
@@ -43,6 +44,7 @@ bool Engine::exists() {
 void Engine::frame(float realSeconds) {
     time_.beginFrame(realSeconds);
     input_.beginFrame();
+    haptics_->update(realSeconds);
     if (inputSource_) inputSource_->poll(input_, time_.frameCount());
 
     world_->runStarts();

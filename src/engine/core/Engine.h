@@ -15,6 +15,7 @@
 #include "engine/core/TypeTable.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/services/Analytics.h"
@@ -56,6 +57,7 @@ public:
     TweenEngine& tweens() { return tweens_; }
     Settings& settings() { return *settings_; }
     Haptics& haptics() { return *haptics_; }
+    Audio& audio() { return *audio_; }
     AnalyticsSink& analytics() { return *analytics_; }
     // Null until the application attaches the resource loader.
     AssetLoader* assets() { return assets_; }
@@ -67,6 +69,7 @@ public:
     // Services default to in-memory and recording versions; the application swaps in real ones.
     void setSettings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
     void setHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+    void setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
     void setAnalytics(std::unique_ptr<AnalyticsSink> analytics) {
         analytics_ = std::move(analytics);
     }
@@ -101,6 +104,7 @@ private:
     TweenEngine tweens_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<AnalyticsSink> analytics_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;

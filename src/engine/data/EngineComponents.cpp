@@ -2,7 +2,6 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/platform/AudioListener.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,7 +14,6 @@ void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Animator>("Animator");
     types.add<Camera>("Camera");
-    types.add<AudioListener>("AudioListener");
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();

@@ -17,6 +17,8 @@ public:
     virtual void stop() = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool enabled() const = 0;
+    // Moves patterns in progress on by the real time of a frame; the engine calls it every frame.
+    virtual void update(float /*realSeconds*/) {}
 };
 
 // Keeps what was asked of it instead of vibrating; used headless and in tests. Only the latest

@@ -18,6 +18,7 @@
 #include "game/services/ParticleManager.h"
 #include "game/track/ObstacleMovement.h"
 #include "game/track/ThrowAhead.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -150,6 +151,7 @@ void BulletBehaviour::damage(engine::GameObject& target, const engine::Vec3& at)
     const engine::Ref<engine::GameObject> hit(&target);
     target.getComponent<IDamageable>()->Hit(dmg, BulletType);
     startHitMovement(hit);
+    SoundBank::play(Sound::Hit);
     const auto element = static_cast<std::size_t>(BulletType);
     if (element < std::size(kHitEffects)) spawnEffect(kHitEffects[element], at + kHitEffectOffset);
     CheckRicochet();
@@ -157,6 +159,7 @@ void BulletBehaviour::damage(engine::GameObject& target, const engine::Vec3& at)
 
 void BulletBehaviour::knockOverBarricade(engine::Collider& barricade, const engine::Vec3& at) {
     barricade.setEnabled(false);
+    SoundBank::play(Sound::Hit);
     spawnEffect(&ParticleManager::HitParticle, at + kKnockEffectOffset);
     const engine::Transform& pieces = barricade.transform();
     if (pieces.childCount() < 2) {
@@ -176,6 +179,7 @@ void BulletBehaviour::knockOverBarricade(engine::Collider& barricade, const engi
 
 void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& at) {
     cone.setEnabled(false);
+    SoundBank::play(Sound::Hit);
     if (engine::Transform* first = cone.transform().child(0)) {
         engine::GameObject& released = first->gameObject();
         first->setParent(nullptr, true);

@@ -19,6 +19,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -228,6 +229,7 @@ void EnemyBehaviour::ExplodeKart(bool stunPlayer) {
     PlayerController* kart = playerKart();
     if (stunPlayer && kart) kart->StunPlayer();
     // A shot-down enemy was worth its full experience; a rammed one gives the kart nothing.
+    SoundBank::play(stunPlayer ? Sound::Crash : Sound::WallBreak);
     engine::Trace::emit("enemy",
                         {{"outcome", std::string_view(stunPlayer ? "rammed" : "destroyed")},
                          {"xp", stunPlayer ? 0.0f : maxXP}});

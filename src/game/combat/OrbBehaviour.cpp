@@ -11,6 +11,7 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -55,6 +56,7 @@ void OrbBehaviour::Hit(float DMG, OrbTypes type) {
 }
 
 void OrbBehaviour::Interact() {
+    SoundBank::play(Sound::Orb);
     const EX_GameManager* game = EX_GameManager::Instance();
     if (PlayerController* kart = game ? game->player.get() : nullptr)
         kart->AddOrb(OrbValue, OrbType);

@@ -21,6 +21,7 @@
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
 #include "game/ui/StageUIManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -90,6 +91,7 @@ void EX_GameManager::Win() {
     if (runOver()) return;
     LevelAnalytics::Completed(reportedLevelNumber());
     GameManager::Win();
+    SoundBank::play(Sound::Win);
 }
 
 void EX_GameManager::Lose() {

@@ -4,6 +4,7 @@
 #include "engine/services/Trace.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/MoneyText.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void EX_CurrencyManager::Start() {
 void EX_CurrencyManager::EarnInGameMoney(float value) {
     InGameMoney += value;
     engine::Trace::emit("money", {{"in_run", InGameMoney}});
+    SoundBank::play(Sound::Money);
 }
 
 void EX_CurrencyManager::EarnMoney(float value, float finMultiplier) {

@@ -12,6 +12,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void PlayerController::CollectBoost(engine::Transform& Boost) {
         if (pad) pad->setActive(false);
     });
     HasBoost = true;
+    SoundBank::play(Sound::Boost);
     CarSpeed = BoostSpeed;
     currentSpeed = BoostSpeed;
     if (engine::Camera* camera = engine::Camera::main())
@@ -119,6 +121,7 @@ void PlayerController::Jump(const std::string& rampType) {
     grounded = false;
     currentSpeedSideways = airSpeedSideways;
     engine::Trace::emit("jump", {{"type", std::string_view(rampType)}});
+    SoundBank::play(Sound::Jump);
     Karts* kart = CurrentKart();
     if (kart) {
         levelOut(kart->Body);
@@ -155,6 +158,7 @@ void PlayerController::Jump(const std::string& rampType) {
 
 void PlayerController::land(float u) {
     haptics().playConstant(0.5f, 0.1f, 0.2f);
+    SoundBank::play(Sound::Land);
     if (auto* rig = cameraRig()) rig->CamShake(0.3f, 0.2f, 40, 90);
     const engine::Vec3 p = transform().position();
     if (auto* particles = ParticleManager::Instance())

@@ -23,6 +23,7 @@
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerOrb.h"
 #include "game/services/ObjectPool.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -417,6 +418,7 @@ void PlayerController::launchBullet(OrbTypes element, float value) {
     behaviour->BulletType = element;
     behaviour->DMG = value;
     behaviour->SetBullet();
+    SoundBank::playShot(element);
 }
 
 // ---- Evolution -------------------------------------------------------------------------------
@@ -448,6 +450,7 @@ void PlayerController::SetKart(bool start) {
     const EX_GameManager* game = EX_GameManager::Instance();
     if (game && !game->GameStarted) game->KartEvolve.invoke();
     engine::Trace::emit("evolve", {{"kart", CurrentKartIndex()}});
+    SoundBank::play(Sound::Evolve);
     playEvolveEffects();
 }
 

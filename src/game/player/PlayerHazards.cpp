@@ -10,6 +10,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 #include "game/track/ThrowAhead.h"
 
 namespace game {
@@ -44,6 +45,7 @@ void PlayerController::knockAway(engine::GameObject& object, float jumpPower) {
 }
 
 void PlayerController::hitBarricade(engine::GameObject& barricade) {
+    SoundBank::play(Sound::Hit);
     const engine::Vec3 p = transform().position();
     if (auto* particles = ParticleManager::Instance())
         particles->InsParticle(particles->HitParticle, {p.x, p.y, p.z + 1.25f}, 2.0f);
@@ -158,6 +160,7 @@ void PlayerController::BananaSlip(engine::GameObject& peel) {
 }
 
 void PlayerController::FinWallCrash() {
+    SoundBank::play(Sound::Crash);
     if (engine::Rigidbody* body = playerRb.get()) body->isKinematic = true;
     engine::GameObject& self = gameObject();
     const engine::Vec3 p = transform().position();

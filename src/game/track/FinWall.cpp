@@ -13,6 +13,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -77,6 +78,7 @@ void FinWall::breakWall() {
     DropMoney();
     engine::Engine::current().haptics().playConstant(0.5f, 0.1f, 0.2f);
     engine::Trace::emit("wall", {{"row", row}, {"health", startHealth}});
+    SoundBank::play(Sound::WallBreak);
     gameObject().setActive(false);
 }
 

@@ -14,6 +14,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void Obstacles::Start() {
 }
 
 void Obstacles::Interact() {
+    SoundBank::play(Sound::Hit);
     knockBackKart();
     if (!DestroyOnHit) return;
     countHit();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/FieldVisitor.h"
-#include "engine/platform/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Toggle.h"
 #include "engine/render/ui/UiLayout.h"
@@ -283,9 +282,7 @@ template <class T>
 void UIManager<T>::SetSound() {
     const bool on = switchIsOn("SoundOn");
     showSwitchLook(SoundButtonUIs, on);
-    engine::Camera* camera = engine::Camera::main();
-    engine::AudioListener* ears = camera ? camera->getComponent<engine::AudioListener>() : nullptr;
-    if (ears) ears->setEnabled(on);
+    engineNow().audio().setEnabled(on);
 }
 
 template <class T>

@@ -12,6 +12,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "support/SoundPlays.h"
 
 namespace combat_test {
 namespace {
@@ -138,6 +139,28 @@ TEST_F(BulletBehaviourTest, UntaggedObjectWithoutDamageDoesNotStopTheBullet) {
     touch(bullet, scenery);
     EXPECT_TRUE(bullet.IsIgnored(scenery));
     EXPECT_TRUE(bullet.gameObject().activeSelf());
+}
+
+TEST_F(BulletBehaviourTest, DamageAndKnockedOverPropsSoundAHitAndScenerySoundsNothing) {
+    engine::GameObject& scenery = engine.world().createObject("Tree");
+    scenery.addComponent<engine::BoxCollider>();
+    struct Case {
+        const char* name;
+        engine::GameObject& object;
+        int hits;
+    };
+    const Case cases[] = {
+        {"damageable", target("Gate", {0, 1, 3}).gameObject(), 1},
+        {"barricade", prop("Barricade", "Barricade", {0, 0.5f, 5}), 1},
+        {"cone", prop("Cone", "Cone", {2, 0.5f, 5}), 1},
+        {"scenery", scenery, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = testing_support::soundPlays(game::Sound::Hit);
+        touch(fire(OrbTypes::Bullet, 4), c.object);
+        EXPECT_EQ(testing_support::soundPlays(game::Sound::Hit) - before, c.hits);
+    }
 }
 
 TEST_F(BulletBehaviourTest, BarricadeLosesItsVolumeAtOnceAndItsPiecesFly) {

@@ -6,6 +6,7 @@
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
 #include "support/GameFixture.h"
+#include "support/SoundPlays.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ TEST_F(RunFlowTest, WinTwiceAdvancesTheLevelAndReportsOnlyOnce) {
     EXPECT_EQ(reports("level_completed"), 1);
     EXPECT_EQ(reports("level_failed"), 0);
     EXPECT_TRUE(game::EX_UIManager::Instance()->levelCompletePanel->activeSelf());
+}
+
+TEST_F(RunFlowTest, AWinSoundsTheFanfareOnce) {
+    loadGame();
+    EX_GameManager* manager = EX_GameManager::Instance();
+    manager->StartGame();
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Win), 0);
+    manager->Win();
+    manager->Win();
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Win), 1);
 }
 
 TEST_F(RunFlowTest, LoseBeforeStartGameShowsGameOverAndKeepsTheLevel) {

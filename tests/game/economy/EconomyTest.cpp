@@ -7,6 +7,7 @@
 #include "game/economy/PlayerStatManager.h"
 #include "game/ui/EX_UIManager.h"
 #include "support/GameFixture.h"
+#include "support/SoundPlays.h"
 
 namespace {
 
@@ -66,6 +67,14 @@ TEST_F(EconomyTest, WonRunCreditsMoneyTimesIncome) {
     EXPECT_FLOAT_EQ(currency->IncomeMultiplier(), 2.0f);
     game::EX_GameManager::Instance()->Win();
     EXPECT_FLOAT_EQ(saved().getFloat("Currency", 0), 400);
+}
+
+TEST_F(EconomyTest, EveryPickupOfMoneyInARunSoundsTheCoin) {
+    loadGame();
+    auto* currency = game::EX_CurrencyManager::Instance();
+    currency->EarnInGameMoney(20);
+    currency->EarnInGameMoney(25);
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Money), 2);
 }
 
 TEST_F(EconomyTest, LostRunCreditsNothing) {

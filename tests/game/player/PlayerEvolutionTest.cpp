@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "game/player/KartFixture.h"
+#include "support/SoundPlays.h"
 
 namespace {
 
@@ -78,6 +79,14 @@ TEST_F(PlayerEvolutionTest, NoEffectsWithoutAModelChange) {
     EXPECT_FALSE(kart().EvolveParticle->getComponent<engine::ParticleSystem>()->isPlaying());
     EXPECT_EQ(trace.named("evolve").size(), 1u);
     EXPECT_EQ(floatingTexts(), texts);
+}
+
+TEST_F(PlayerEvolutionTest, OnlyAChangeOfModelSoundsTheEvolution) {
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Evolve), 0) << "the start-up model";
+    gainXp(12);
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Evolve), 1);
+    gainXp(15);
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Evolve), 1);
 }
 
 TEST_F(PlayerEvolutionTest, KartEvolveIsRaisedOnlyBeforeTheRunStarts) {

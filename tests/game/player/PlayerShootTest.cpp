@@ -7,6 +7,7 @@
 #include "game/economy/DPManager.h"
 #include "game/player/KartFixture.h"
 #include "game/player/PlayerOrb.h"
+#include "support/SoundPlays.h"
 
 namespace {
 
@@ -107,6 +108,23 @@ TEST_F(PlayerShootTest, TheTimerStandsStillWhileStunnedOrAfterTheRunIsOver) {
         const std::uint64_t resumed = engine.time().frameCount();
         ASSERT_TRUE(untilShot());
         EXPECT_LT(trace.named("shot").back().frame - resumed, 6u);
+    }
+}
+
+TEST_F(PlayerShootTest, EachShotSoundsItsElementWhenTheBulletLeaves) {
+    setRate(3);
+    const std::pair<OrbTypes, game::Sound> shots[] = {
+        {OrbTypes::Ice, game::Sound::ShotIce},
+        {OrbTypes::Fire, game::Sound::ShotFire},
+        {OrbTypes::Bullet, game::Sound::ShotBullet},
+        {OrbTypes::Lightning, game::Sound::ShotLightning}};
+    for (const auto& [element, sound] : shots) {
+        SCOPED_TRACE(game::OrbTypeName(element));
+        kart().CurrentOrb()->OrbType = element;
+        ASSERT_TRUE(untilShot());
+        EXPECT_EQ(testing_support::soundPlays(sound), 0) << "heard before the bullet flies";
+        seconds(0.12f);
+        EXPECT_EQ(testing_support::soundPlays(sound), 1);
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/UiFixture.h"
 #include "game/core/EX_LevelManager.h"
@@ -195,19 +194,15 @@ TEST_F(UIManagerTest, HapticsSwitchedOffThenOnStoresZeroThenOneAndBuzzesOnce) {
     EXPECT_FLOAT_EQ(buzz.duration, 0.2f);
 }
 
-TEST_F(UIManagerTest, SoundSwitchSilencesTheCameraAndLeavesHapticsAlone) {
+TEST_F(UIManagerTest, SoundSwitchSilencesTheGameAndLeavesHapticsAlone) {
     saved().setInt("SoundOn", 0);
     loadInterface();
-    engine::GameObject& eye = engine.world().createObject("Main Camera");
-    eye.setTag("MainCamera");
-    eye.addComponent<engine::Camera>();
-    auto& ears = eye.addComponent<engine::AudioListener>();
     ui->SetSound();
-    EXPECT_FALSE(ears.enabled()) << "the saved switch is applied";
+    EXPECT_FALSE(engine.audio().enabled()) << "the saved switch is applied";
     EXPECT_TRUE(ui->SoundButtonUIs[0]->activeSelf());
     ui->SoundButton();
     EXPECT_EQ(saved().getInt("SoundOn", -1), 1);
-    EXPECT_TRUE(ears.enabled());
+    EXPECT_TRUE(engine.audio().enabled());
     EXPECT_TRUE(ui->SoundButtonUIs[1]->activeSelf());
     EXPECT_EQ(saved().getInt("HapticOn", -1), -1);
     EXPECT_EQ(haptics().events.back().what, "constant");

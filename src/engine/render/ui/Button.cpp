@@ -1,6 +1,7 @@
 #include "engine/render/ui/Button.h"
 
 #include "engine/core/ComponentRoster.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 
@@ -16,6 +17,7 @@ bool Button::clickable() const {
 
 bool Button::press() {
     if (!clickable()) return false;
+    Engine::current().audio().playTap();
     // A listener may destroy this button (destroys wait for the end of the frame, so it stays
     // valid here) or change the listener list: each one runs from a copy, and listeners added
     // during the click first run on the next one.

@@ -1,0 +1,44 @@
+#include "game/services/EngineHum.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Math.h"
+#include "game/core/EX_GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/services/SoundBank.h"
+
+namespace game {
+
+void EngineHum::Awake() {
+    SoundBank::Instance();
+}
+
+void EngineHum::Update() {
+    engine::Audio& audio = engine::Engine::current().audio();
+    const EX_GameManager* game = EX_GameManager::Instance();
+    const PlayerController* kart = game ? game->player.get() : nullptr;
+    if (!kart) {
+        audio.setHum(IdleFrequency, 0.0f);
+        return;
+    }
+    const float pace =
+        TopSpeed > 0.0f ? engine::clamp01(std::fabs(kart->currentSpeed) / TopSpeed) : 0.0f;
+    audio.setHum(engine::lerp(IdleFrequency, TopFrequency, pace),
+                 engine::lerp(IdleLoudness, TopLoudness, pace));
+}
+
+void EngineHum::OnDisable() {
+    engine::Engine::current().audio().setHum(IdleFrequency, 0.0f);
+}
+
+void EngineHum::reflect(engine::FieldVisitor& v) {
+    v.field("IdleFrequency", IdleFrequency);
+    v.field("TopFrequency", TopFrequency);
+    v.field("IdleLoudness", IdleLoudness);
+    v.field("TopLoudness", TopLoudness);
+    v.field("TopSpeed", TopSpeed);
+}
+
+}  // namespace game
