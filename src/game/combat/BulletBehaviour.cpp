@@ -16,9 +16,9 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "game/services/SoundBank.h"
 #include "game/track/ObstacleMovement.h"
 #include "game/track/ThrowAhead.h"
-#include "game/services/SoundBank.h"
 
 namespace game {
 

@@ -20,8 +20,8 @@
 #include "game/services/LevelAnalytics.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
-#include "game/ui/StageUIManager.h"
 #include "game/services/SoundBank.h"
+#include "game/ui/StageUIManager.h"
 
 namespace game {
 
