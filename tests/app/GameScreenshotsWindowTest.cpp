@@ -13,6 +13,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/render/XvfbDisplay.h"
@@ -133,6 +134,7 @@ protected:
         const char* dir = std::getenv("ORBKART_SCREENSHOT_DIR");
         const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name +
                                  "_" + std::to_string(getpid()) + ".png";
+        renderer->renderModelPictures(scene);
         renderer->render(scene.paint(window->drawableSize()), window->drawableSize(),
                          &painter().paint());
         EXPECT_TRUE(renderer->saveScreenshot(path)) << path;
@@ -158,6 +160,9 @@ protected:
     }
     static Rect rectOf(const engine::Ref<engine::Label>& label) {
         return label->getComponent<engine::UiRect>()->screenRect();
+    }
+    static Rect rectOf(const engine::GameObject& object) {
+        return object.getComponent<engine::UiRect>()->screenRect();
     }
 
     game::EX_GameManager& manager() { return *game::EX_GameManager::Instance(); }
@@ -221,6 +226,22 @@ TEST_F(GameScreenshotsWindowTest, StartScreenShowsThePulsingStartControlAndTheBa
     EXPECT_LT(bar.max.y, kHeight);
     const Rgb backing = shot.at({bar.min.x + 3, centreOf(bar).y});
     EXPECT_LT(backing[0] + backing[1] + backing[2], 120) << "a solid dark backing beside the fill";
+    // The pictures of the first two karts, rendered from their models, sit on their badges.
+    for (const auto* picture : {&manager().Kart_CurrentImage, &manager().Kart_NextImage}) {
+        const engine::ModelPicture* model = engine::ModelPicture::find((*picture)->sprite);
+        ASSERT_NE(model, nullptr) << (*picture)->sprite;
+        ASSERT_TRUE(model->rendered());
+        EXPECT_EQ(model->image.rgba[3], 0) << "a clear corner";
+        const Rect box = rectOf((*picture)->gameObject());
+        const Rgb badge = shot.at({box.min.x + 1, box.min.y + 1});
+        int kart = 0;
+        for (float y = box.min.y; y < box.max.y; y += 1.0f) {
+            for (float x = box.min.x; x < box.max.x; x += 1.0f) {
+                if (!near(shot.at({x, y}), badge, 40)) ++kart;
+            }
+        }
+        EXPECT_GT(kart, box.size().x * box.size().y / 8) << (*picture)->sprite << " shows a kart";
+    }
     EXPECT_EQ(manager().Kart_CurrentReq->text, "1 XP");
     EXPECT_EQ(manager().Kart_NextReq->text, "0/20 XP");
     for (const auto* label : {&manager().Kart_CurrentReq, &manager().Kart_NextReq}) {
