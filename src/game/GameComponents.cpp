@@ -40,6 +40,7 @@
 #include "game/track/Traps.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/InterfaceButton.h"
+#include "game/ui/MoneyFlight.h"
 #include "game/ui/Pulse.h"
 #include "game/ui/StageUIManager.h"
 #include "game/ui/StartButton.h"
@@ -66,6 +67,7 @@ void registerGameComponents() {
     types.add<StageUIManager>("StageUIManager");
     types.add<StartHint>("StartHint");
     types.add<Pulse>("Pulse");
+    types.add<MoneyFlight>("MoneyFlight");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");
     types.add<StartButton>("StartButton");
