@@ -196,7 +196,7 @@ protected:
             const engine::Label* label = wall->WallHealthText.get();
             if (!label || label->text.empty()) continue;
             const Vec3 point = onScreen(label->transform().position());
-            if (inside(point) && point.z < 20.0f) ++numbers;
+            if (inside(point) && point.z < 30.0f) ++numbers;
         }
         return numbers;
     }
@@ -294,7 +294,7 @@ TEST_F(GameScreenshotsWindowTest, AnAutoplayedRunPicturedFromGatesToTheLevelComp
     }
 
     ASSERT_TRUE(runUntil([&] {
-        return !manager().Kart_Bar->activeSelf() && wallNumbersClose() >= 2;
+        return !manager().Kart_Bar->activeSelf() && wallNumbersClose() >= 3;
     })) << "the finish road's numbered walls never came into view";
     screenshot("finish_road");
 
