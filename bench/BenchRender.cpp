@@ -67,4 +67,40 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
 
+// One kart picture of the XP bar: a model of `parts` primitives framed, drawn offscreen at 128
+// pixels and read back. A window renders one per kart model (15) after each scene load.
+void BM_ModelPicture(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::setConsoleEnabled(false);
+    engine::SdlWindow window;
+    if (!window.open("Orbkart bench", 540, 960)) {
+        state.SkipWithError("cannot open a window");
+        return;
+    }
+    engine::Engine engine(1);
+    buildRoad(engine.world(), 0);
+    engine::GameObject& model = engine.world().createObject("Model");
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& part = engine.world().createObject("Part", &model.transform());
+        part.transform().setLocalPosition({static_cast<float>(i % 3) * 0.4f,
+                                           0.2f * static_cast<float>(i % 4),
+                                           0.3f * static_cast<float>(i % 5)});
+        part.addComponent<engine::MeshRenderer>().primitive =
+            static_cast<engine::Primitive>(i % engine::kPrimitiveNames.size());
+    }
+    engine::GlRenderer renderer;
+    engine::ScenePainter scene;
+    engine::TextureImage picture;
+    for (auto _ : state) {
+        renderer.renderPicture(scene.paintModel(model), 128, picture);
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+    engine::Log::setConsoleEnabled(true);
+}
+BENCHMARK(BM_ModelPicture)->Arg(24)->Arg(63)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -83,6 +83,7 @@ int runWindowed(const Options& options) {
             continue;
         }
         session.frame(fixedFrames ? kFixedFrameSeconds : window.frameSeconds());
+        renderer.renderModelPictures(scenePainter);
         renderer.render(scenePainter.paint(window.drawableSize()), window.drawableSize(),
                         &painter->paint());
         ++frame;

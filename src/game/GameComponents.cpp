@@ -19,6 +19,7 @@
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/EX_CameraManager.h"
+#include "game/player/IdleBob.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerOrb.h"
@@ -39,6 +40,8 @@
 #include "game/track/Traps.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/InterfaceButton.h"
+#include "game/ui/MoneyFlight.h"
+#include "game/ui/Pulse.h"
 #include "game/ui/StageUIManager.h"
 #include "game/ui/StartButton.h"
 #include "game/ui/StartHint.h"
@@ -58,10 +61,13 @@ void registerGameComponents() {
     types.add<EX_CameraManager>("EX_CameraManager");
     types.add<PlayerController>("PlayerController");
     types.add<PlayerOrb>("PlayerOrb");
+    types.add<IdleBob>("IdleBob");
     types.add<EX_UIManager>("EX_UIManager");
     types.add<InterfaceButton>("InterfaceButton");
     types.add<StageUIManager>("StageUIManager");
     types.add<StartHint>("StartHint");
+    types.add<Pulse>("Pulse");
+    types.add<MoneyFlight>("MoneyFlight");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");
     types.add<StartButton>("StartButton");

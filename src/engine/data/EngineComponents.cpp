@@ -5,6 +5,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/UiComponents.h"
 
@@ -15,6 +16,7 @@ void registerEngineComponents() {
     types.add<Animator>("Animator");
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
+    types.add<ModelPicture>("ModelPicture");
     types.add<ParticleSystem>("ParticleSystem");
     registerUiComponents();
     registerPhysicsComponents();

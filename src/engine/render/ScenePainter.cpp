@@ -2,7 +2,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/ComponentRoster.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,6 +41,56 @@ void ScenePainter::addMeshes() {
             2 * static_cast<std::size_t>(renderer->primitive) + MeshInstance::mirrors(model);
         list_.meshes[index].push_back(MeshInstance::make(model, *renderer));
     }
+}
+
+const SceneDrawList& ScenePainter::paintModel(const GameObject& root) {
+    list_.clear();
+    list_.hasCamera = true;
+    list_.background = Color(0.0f);
+    addModelMeshes(root, glm::inverse(root.transform().localToWorld()));
+    frameModel();
+    return list_;
+}
+
+// Meshes in the root's own space, so the picture is the same wherever the model stands.
+void ScenePainter::addModelMeshes(const GameObject& object, const Mat4& rootToWorldInverse) {
+    if (const MeshRenderer* renderer = object.getComponent<MeshRenderer>();
+        renderer && renderer->enabled) {
+        const Mat4 model = rootToWorldInverse * object.transform().localToWorld();
+        const std::size_t index =
+            2 * static_cast<std::size_t>(renderer->primitive) + MeshInstance::mirrors(model);
+        list_.meshes[index].push_back(MeshInstance::make(model, *renderer));
+    }
+    for (const Transform* child : object.transform().children())
+        addModelMeshes(child->gameObject(), rootToWorldInverse);
+}
+
+// A narrow lens from ahead, to the right and above, far enough back that the bounding sphere of
+// every mesh's unit box fills the square.
+void ScenePainter::frameModel() {
+    Vec3 low(std::numeric_limits<float>::max());
+    Vec3 high(std::numeric_limits<float>::lowest());
+    for (const auto& meshes : list_.meshes) {
+        for (const MeshInstance& mesh : meshes) {
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                (corner & 4) ? 0.5f : -0.5f);
+                const Vec3 p(mesh.model * Vec4(unit, 1.0f));
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+        }
+    }
+    if (low.x > high.x) low = high = Vec3(0.0f);
+    const Vec3 centre = 0.5f * (low + high);
+    const float radius = std::max(0.5f * glm::length(high - low), 0.01f);
+    constexpr float kFieldOfView = 30.0f;
+    const float distance = radius / std::sin(glm::radians(kFieldOfView) * 0.5f);
+    const Vec3 eye = centre + glm::normalize(Vec3(0.8f, 0.6f, 1.0f)) * distance;
+    const Mat4 view = glm::lookAtLH(eye, centre, Vec3(0.0f, 1.0f, 0.0f));
+    list_.viewProjection = glm::perspectiveLH_NO(glm::radians(kFieldOfView), 1.0f, distance * 0.1f,
+                                                 distance + 2.0f * radius) *
+                           view;
 }
 
 void ScenePainter::addParticles() {

@@ -1,5 +1,6 @@
 #include "game/core/EX_GameManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/FieldVisitor.h"
@@ -32,7 +33,12 @@ constexpr int kStarsPerHit = 5;
 constexpr float kStarFlightDepth = 5.0f;
 
 std::string xpText(float xp) {
-    return engine::NumberFormat::general(xp) + "XP";
+    return engine::NumberFormat::general(xp) + " XP";
+}
+
+// "12/20 XP": the kart's whole XP over the threshold of the next model.
+std::string xpProgressText(float xp, float nextXP) {
+    return engine::NumberFormat::general(std::floor(xp)) + "/" + xpText(nextXP);
 }
 
 void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -71,7 +77,7 @@ void EX_GameManager::StartGame() {
     SetState(STATE::Play);
     if (auto* cheats = CheatManager::Instance()) cheats->CloseCheatButtons();
     if (auto* upgrades = EX_IncrementalManager::Instance()) upgrades->CloseIncrementalButtons();
-    if (auto* currency = EX_CurrencyManager::Instance()) currency->CloseCurrency();
+    if (auto* currency = EX_CurrencyManager::Instance()) currency->ShowRunMoney();
     if (auto* camera = EX_CameraManager::Instance())
         camera->ChangeCamState(EX_CameraManager::CameraState::Run, 0.75f);
     GameStarted = true;
@@ -133,7 +139,7 @@ void EX_GameManager::SetProgressBar() {
     showKartPicture(Kart_NextImage, k + 1);
     // The first model starts from nothing, but "0XP" would read as unreachable.
     setText(Kart_CurrentReq, xpText(k == 0 ? 1.0f : evolution.levelXP));
-    setText(Kart_NextReq, xpText(evolution.nextXP));
+    setText(Kart_NextReq, xpProgressText(kart->CurrentKartXP, evolution.nextXP));
 }
 
 void EX_GameManager::showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const {

@@ -14,6 +14,7 @@ float EX_CurrencyManager::Money() const {
 
 void EX_CurrencyManager::SetMoney(float value) {
     engine::Engine::current().settings().setFloat("Currency", value);
+    countsRunMoney_ = false;
     if (MoneyText) MoneyText->text = MoneyToText(value);
 }
 
@@ -31,6 +32,7 @@ void EX_CurrencyManager::Start() {
 void EX_CurrencyManager::EarnInGameMoney(float value) {
     InGameMoney += value;
     engine::Trace::emit("money", {{"in_run", InGameMoney}});
+    if (countsRunMoney_) showInGameMoney();
     SoundBank::play(Sound::Money);
 }
 
@@ -49,6 +51,16 @@ void EX_CurrencyManager::ShowCurrency() {
 
 void EX_CurrencyManager::CloseCurrency() {
     slideCounterTo(100.0f);
+}
+
+void EX_CurrencyManager::ShowRunMoney() {
+    countsRunMoney_ = true;
+    showInGameMoney();
+    ShowCurrency();
+}
+
+void EX_CurrencyManager::showInGameMoney() {
+    if (MoneyText) MoneyText->text = MoneyToText(InGameMoney);
 }
 
 void EX_CurrencyManager::slideCounterTo(float x) {

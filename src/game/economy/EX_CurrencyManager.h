@@ -26,12 +26,18 @@ public:
     void SpendMoney(float value);
     void ShowCurrency();
     void CloseCurrency();
+    // From the start of a run the counter stays on screen and counts the run's money, so every
+    // pickup lands on a number that grows; the saved money returns with its next change.
+    void ShowRunMoney();
     static std::string MoneyToText(float value);
 
     void reflect(engine::FieldVisitor& v) override;
 
 private:
     void slideCounterTo(float x);
+    void showInGameMoney();
+
+    bool countsRunMoney_ = false;
 };
 
 }  // namespace game

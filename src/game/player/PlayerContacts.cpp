@@ -17,6 +17,7 @@
 #include "game/services/ParticleManager.h"
 #include "game/track/LevelEnd.h"
 #include "game/track/Ramps.h"
+#include "game/ui/MoneyFlight.h"
 
 namespace game {
 
@@ -87,9 +88,11 @@ void PlayerController::reactToTag(engine::Collider& other) {
 void PlayerController::collectMoney(engine::Collider& pickup, float amount, const char* text,
                                     const engine::Ref<engine::GameObject>& effect) {
     pickup.setEnabled(false);
+    const engine::Vec3 at = pickup.transform().position();
     engine::World& world = engine::Engine::current().world();
     world.destroy(pickup.gameObject());
     if (auto* currency = EX_CurrencyManager::Instance()) currency->EarnInGameMoney(amount);
+    if (auto* flight = MoneyFlight::Instance()) flight->Launch(at);
     rigidImpact();
     SpawnText(text, kMoneyTextColor);
     if (auto* particles = ParticleManager::Instance())

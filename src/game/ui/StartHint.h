@@ -4,11 +4,10 @@
 
 namespace game {
 
-// The "drag to steer" hint of the start screen: it breathes gently until the player first drags,
-// then goes for the rest of the run.
+// The "drag to steer" hint of the start screen: it goes with the player's first drag, for the rest
+// of the run.
 class StartHint : public engine::Behaviour {
 public:
-    void Start() override;
     void Update() override;
 };
 

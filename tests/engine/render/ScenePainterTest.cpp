@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -106,6 +108,81 @@ TEST(ScenePainterNoCamera, DrawsNothingOfTheWorldAndSaysSoOnce) {
     EXPECT_EQ(meshCount(painter.paint(kScreen)), 0u);
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "No camera in the scene"));
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Vec3;
+using engine::Vec4;
+
+// A model of two boxes, one of them switched off as the karts not driven are, standing far from
+// the origin and turned.
+class ModelPictureTest : public ScenePainterTest {
+protected:
+    GameObject& root = world().createObject("Model");
+    ModelPictureTest() {
+        root.transform().setLocalPosition({40.0f, 2.0f, 300.0f});
+        root.transform().setLocalRotation(engine::quatFromEuler({0.0f, 90.0f, 0.0f}));
+        part("Body", {0.0f, 0.5f, 0.0f}, {1.5f, 1.0f, 3.0f});
+        part("Spoiler", {0.0f, 1.2f, -1.4f}, {1.6f, 0.1f, 0.4f}).gameObject().setActive(false);
+        root.setActive(false);
+    }
+    MeshRenderer& part(const char* name, Vec3 at, Vec3 size) {
+        MeshRenderer& renderer = shape(name);
+        renderer.transform().setParent(&root.transform(), false);
+        renderer.transform().setLocalPosition(at);
+        renderer.transform().setLocalScale(size);
+        return renderer;
+    }
+};
+
+TEST_F(ModelPictureTest, FramesEveryMeshOfTheModelShownOrNotInsideThePicture) {
+    const engine::SceneDrawList& list = painter.paintModel(root);
+    ASSERT_EQ(meshCount(list), 2u);
+    EXPECT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.background.w, 0.0f) << "a clear background behind the model";
+    const auto& boxes = list.meshes[2 * static_cast<std::size_t>(Primitive::Box)];
+    for (const engine::MeshInstance& box : boxes) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec4 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                            (corner & 4) ? 0.5f : -0.5f, 1.0f);
+            const Vec4 clip = list.viewProjection * box.model * unit;
+            ASSERT_GT(clip.w, 0.0f);
+            EXPECT_LE(std::abs(clip.x / clip.w), 1.0f);
+            EXPECT_LE(std::abs(clip.y / clip.w), 1.0f);
+            EXPECT_LE(std::abs(clip.z / clip.w), 1.0f);
+        }
+    }
+}
+
+TEST_F(ModelPictureTest, TheModelsPlaceInTheWorldDoesNotChangeItsPicture) {
+    const engine::SceneDrawList first = painter.paintModel(root);
+    root.transform().setLocalPosition({-7.0f, 0.0f, 12.0f});
+    root.transform().setLocalRotation(engine::quatFromEuler({0.0f, 0.0f, 0.0f}));
+    const engine::SceneDrawList& second = painter.paintModel(root);
+    const auto& before = first.meshes[2 * static_cast<std::size_t>(Primitive::Box)];
+    const auto& after = second.meshes[2 * static_cast<std::size_t>(Primitive::Box)];
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(before[i].model[c][r], after[i].model[c][r], 1e-4f);
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(first.viewProjection[c][r], second.viewProjection[c][r], 1e-4f);
+    }
+}
+
+TEST_F(ModelPictureTest, PaintingAPictureLeavesTheNextFrameOfTheSceneWhole) {
+    shape("Road");
+    painter.paintModel(root);
+    const engine::SceneDrawList& frame = painter.paint(kScreen);
+    EXPECT_EQ(meshCount(frame), 1u) << "only the live scene, without the model's parts";
+    EXPECT_EQ(frame.background, engine::Color(0.1f, 0.2f, 0.3f, 1.0f));
 }
 
 }  // namespace

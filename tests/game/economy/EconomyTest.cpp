@@ -185,4 +185,29 @@ TEST_F(CounterTest, MoneyCounterAndLevelLabelsShowTheSavedValues) {
     EXPECT_EQ(levelLabel.text, "RACE 5");
 }
 
+TEST_F(CounterTest, DuringARunTheCounterStaysAndCountsTheRunsMoneyUntilTheSavedMoneyChanges) {
+    saved().setFloat("Currency", 1500);
+    loadGame();
+    auto& panel = engine.world().createObject("Panel");
+    auto& counter =
+        engine.world().createObject("MoneyText", &panel.transform()).addComponent<engine::Label>();
+    auto* currency = game::EX_CurrencyManager::Instance();
+    currency->MoneyText = &counter;
+    currency->InGameMoney = 0;
+    currency->EarnInGameMoney(20);
+    EXPECT_EQ(counter.text, "") << "before the run the counter shows the saved money only";
+
+    game::EX_GameManager::Instance()->StartGame();
+    EXPECT_EQ(counter.text, "20");
+    currency->EarnInGameMoney(1480);
+    EXPECT_EQ(counter.text, "1.50K");
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(panel.transform().localPosition().x, 0) << "the counter stays on screen";
+
+    currency->EarnMoney(1500, 1);
+    EXPECT_EQ(counter.text, "3K");
+    currency->EarnInGameMoney(25);
+    EXPECT_EQ(counter.text, "3K") << "after the credit it shows the saved money again";
+}
+
 }  // namespace

@@ -117,6 +117,47 @@ void GlRenderer::drawScene(const SceneDrawList& scene) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::renderPicture(const SceneDrawList& scene, int size, TextureImage& image) {
+    image.version += 1;
+    if (!hasContext_ || size <= 0) {
+        image.width = image.height = 1;
+        image.rgba.assign(4, 0);
+        return;
+    }
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+
+    image.width = image.height = size;
+    image.rgba.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, size, size);
+        drawScene(scene);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    } else {
+        Log::error("Cannot draw a model picture: the offscreen frame is incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &framebuffer);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+}
+
+void GlRenderer::renderModelPictures(ScenePainter& scene) {
+    scene.bakeModelPictures([this](const SceneDrawList& model, int size, TextureImage& image) {
+        renderPicture(model, size, image);
+    });
+}
+
 bool GlRenderer::saveScreenshot(const std::string& path) {
     if (!hasContext_ || frameWidth_ <= 0 || frameHeight_ <= 0) {
         Log::error("Cannot save screenshot '" + path + "': no frame has been rendered");

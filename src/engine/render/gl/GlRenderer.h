@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawList.h"
+#include "engine/render/ScenePainter.h"
 #include "engine/render/gl/GlInstanceBatch.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlParticles.h"
@@ -33,6 +34,12 @@ public:
     // Writes the frame just rendered (before it is presented) as a PNG; logs and returns false on
     // failure.
     bool saveScreenshot(const std::string& path);
+    // Draws the scene list into a square offscreen picture of `size` pixels a side and reads
+    // it back into `image`, rows bottom-up; the frame on screen is left as it was. Without a
+    // context the image becomes one clear pixel, so nothing asks for it again.
+    void renderPicture(const SceneDrawList& scene, int size, TextureImage& image);
+    // Renders the scene's model pictures that have none yet (after a scene load), through `scene`.
+    void renderModelPictures(ScenePainter& scene);
 
 private:
     static constexpr std::size_t kPrimitiveCount = SceneDrawList::kPrimitiveCount;

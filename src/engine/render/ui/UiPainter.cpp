@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRoster.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/Image.h"
@@ -26,10 +27,12 @@ UiPainter::UiPainter(const std::string& regularFont, const std::string& boldFont
     bold_.load(boldFont);
     list_.textures = {&sprites_.image(), &regular_.image(), &bold_.image()};
     interfaceSystems_.reserve(16);
+    list_.textures.reserve(kFirstPictureTexture + 16);
 }
 
 const DrawList& UiPainter::paint() {
     list_.clear();
+    list_.textures.resize(kFirstPictureTexture);
     // Labels on world objects belong to the scene, so the interface is drawn over them.
     paintWorldLabels();
     paintCanvases();
@@ -102,11 +105,24 @@ void UiPainter::paintImage(const Image& image, const Rect& rect) {
                            sprite ? kSpriteTexture : -1};
     const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
     const float limit = lerp(rect.min[axis], rect.max[axis], fill);
+    if (const ModelPicture* picture = ModelPicture::find(image.sprite)) {
+        paintPicture(*picture, {rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), image.color, -1}, axis,
+                     limit);
+        return;
+    }
     if (sprite && sprite->border > 0.0f) {
         paintSliced(whole, sprite->border, axis, limit);
     } else {
         addClipped(whole, axis, limit);
     }
+}
+
+// A picture not rendered yet (or never, without a window) leaves the rect to what lies behind it.
+void UiPainter::paintPicture(const ModelPicture& picture, ScreenQuad whole, int axis, float limit) {
+    if (!picture.rendered()) return;
+    list_.textures.push_back(&picture.image);
+    whole.texture = static_cast<int>(list_.textures.size()) - 1;
+    addClipped(whole, axis, limit);
 }
 
 // Nine parts: the corners keep the shape they have on a square as wide as the rect's shorter

@@ -14,6 +14,7 @@ class Camera;
 class GameObject;
 class Image;
 class Label;
+class ModelPicture;
 class ParticleSystem;
 
 // Builds the interface's draw list for a frame: first the labels on world objects (they belong to
@@ -28,6 +29,8 @@ public:
     static constexpr int kSpriteTexture = 0;
     static constexpr int kRegularTexture = 1;
     static constexpr int kBoldTexture = 2;
+    // Model pictures shown this frame follow, in the order their images are painted.
+    static constexpr int kFirstPictureTexture = 3;
 
     explicit UiPainter(const std::string& regularFont = kRegularFont,
                        const std::string& boldFont = kBoldFont);
@@ -46,6 +49,7 @@ private:
     void findInterfaceParticles();
     const ParticleSystem* interfaceParticlesOn(const GameObject& object) const;
     void paintImage(const Image& image, const Rect& rect);
+    void paintPicture(const ModelPicture& picture, ScreenQuad whole, int axis, float limit);
     void paintSliced(const ScreenQuad& whole, float border, int axis, float limit);
     void addClipped(ScreenQuad quad, int axis, float limit);
     void paintLabel(const Label& label, const Rect& box, float pixelsPerUnit);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/SpriteAtlas.h"
@@ -86,6 +87,40 @@ TEST_F(UiPainterTest, PlainImageIsUntexturedAndUnknownSpriteFallsBackWithOneWarn
     EXPECT_EQ(quads[1].texture, -1);
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "no-such-picture"));
+}
+
+TEST_F(UiPainterTest, ImagesNamingAModelPictureShowItOnceRenderedAndNothingBefore) {
+    engine::LogRecorder log;
+    GameObject& model = engine.world().createObject("Model");
+    model.setActive(false);  // pictures are taken of models not on show as well
+    engine::ModelPicture& picture = model.addComponent<engine::ModelPicture>();
+    picture.picture = "kart3";
+    Image& badge = image("Badge", {100, 100}, {10, 20});
+    badge.sprite = "kart3";
+    badge.fillAmount = 0.5f;
+    badge.fillMethod = FillMethod::Vertical;
+    image("Atlas", {50, 50}, {0, 0}).sprite = "star";
+    ASSERT_EQ(paint().size(), 1u) << "only the atlas picture until the model's is rendered";
+    EXPECT_EQ(paint()[0].texture, UiPainter::kSpriteTexture);
+
+    picture.image.width = picture.image.height = 2;
+    picture.image.rgba.assign(16, 255);
+    const engine::DrawList& list = painter().paint();
+    ASSERT_EQ(list.quads.size(), 2u);
+    const ScreenQuad& shown = list.quads[0];
+    ASSERT_EQ(shown.texture, UiPainter::kFirstPictureTexture);
+    ASSERT_EQ(list.textures.size(), UiPainter::kFirstPictureTexture + 1u);
+    EXPECT_EQ(list.textures[static_cast<std::size_t>(shown.texture)], &picture.image);
+    EXPECT_EQ(shown.uvMin, Vec2(0, 0));
+    EXPECT_EQ(shown.uvMax, Vec2(1, 0.5f)) << "the fill cuts the picture like any image";
+    EXPECT_EQ(painter().paint().textures.size(), UiPainter::kFirstPictureTexture + 1u)
+        << "each frame lists the picture once";
+
+    engine.world().destroy(model);
+    frame();
+    ASSERT_EQ(paint().size(), 2u) << "without its model the name is an atlas name again";
+    EXPECT_EQ(painter().drawList().textures.size(), UiPainter::kFirstPictureTexture + 0u);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "kart3"));
 }
 
 TEST_F(UiPainterTest, DrawsInHierarchyOrderSkippingInactiveBranches) {

@@ -1,0 +1,29 @@
+#include "game/ui/Pulse.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void Pulse::OnEnable() {
+    restScale_ = transform().localScale();
+    engine::Engine::current()
+        .tweens()
+        .scale(gameObject(), restScale_ * scale, period)
+        .setEase(engine::Ease::InOutQuad)
+        .setLoops(-1, engine::LoopType::Yoyo);
+}
+
+// A hidden widget needs no tween; it comes back at rest size and breathes anew when shown.
+void Pulse::OnDisable() {
+    engine::Engine::current().tweens().kill(gameObject());
+    gameObject().transform().setLocalScale(restScale_);
+}
+
+void Pulse::reflect(engine::FieldVisitor& v) {
+    v.field("scale", scale);
+    v.field("period", period);
+}
+
+}  // namespace game
