@@ -24,6 +24,9 @@ void ParticleManager::InsParticle(const engine::Ref<engine::GameObject>& particl
     if (!pool) return;
     engine::GameObject* copy = pool->GetPooledObject(*particle, parent);
     if (!copy) return;
+    // The pool hands it out keeping its world size; under a scaled widget it must take the scale
+    // it is authored with instead.
+    copy->transform().setLocalScale(particle->transform().localScale());
     copy->transform().setLocalPosition(pos);
     playAndReturn(*copy, destroyTime);
 }

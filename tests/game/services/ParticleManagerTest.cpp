@@ -107,6 +107,24 @@ TEST_F(ParticleManagerTest, ParentedFormPlaysAtAPositionRelativeToTheParent) {
     EXPECT_TRUE(playsWithSubEffect(copy));
 }
 
+// A burst under a scaled interface widget must take the widget's scale, as authored under it,
+// rather than keep the size it had in the world.
+TEST_F(ParticleManagerTest, ParentedFormTakesTheTemplatesLocalScaleUnderAScaledParent) {
+    for (const float parentScale : {3.2f, 0.5f}) {
+        SCOPED_TRACE(parentScale);
+        GameObject& bar = world().createObject("Bar");
+        bar.transform().setLocalScale(engine::Vec3(parentScale));
+
+        spawner().InsParticle(&hit, bar.transform(), {0, 10, 0}, 2.0f);
+
+        ASSERT_EQ(bar.transform().childCount(), 1u);
+        engine::Transform& copy = *bar.transform().child(0);
+        expectNear(copy.localScale(), hit.transform().localScale());
+        expectNear(copy.lossyScale(), hit.transform().localScale() * parentScale);
+        pool().ReturnPooledObject(copy.gameObject());
+    }
+}
+
 TEST_F(ParticleManagerTest, MissingTemplateIsReportedAndPlaysNothing) {
     spawner().InsParticle(engine::Ref<GameObject>(), {0, 1, 0}, 2.0f);
 

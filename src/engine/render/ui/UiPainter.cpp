@@ -182,7 +182,22 @@ void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
     const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
     if (point.z <= camera.nearClip) return;
     const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const std::size_t first = list_.quads.size();
     paintLabel(label, {Vec2(point), Vec2(point)}, t.lossyScale().y * screen.y / viewHeight);
+    const float roll = screenRoll(t, camera, screen, Vec2(point));
+    if (roll == 0.0f) return;
+    for (std::size_t i = first; i < list_.quads.size(); ++i) {
+        list_.quads[i].angle = roll;
+        list_.quads[i].pivot = Vec2(point);
+    }
+}
+
+// The angle the object's up axis makes with the screen's up, counter-clockwise.
+float UiPainter::screenRoll(const Transform& t, const Camera& camera, Vec2 screen, Vec2 centre) {
+    const Vec3 above = camera.worldToScreenPoint(t.position() + t.up() * kRollProbe, screen);
+    const Vec2 up = Vec2(above) - centre;
+    if (above.z <= camera.nearClip || glm::dot(up, up) < 1e-8f) return 0.0f;
+    return std::atan2(-up.x, up.y);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class Camera;
 class GameObject;
 class Image;
 class Label;
+class Transform;
 class ParticleSystem;
 
 // Builds the interface's draw list for a frame: first the labels on world objects (they belong to
@@ -51,6 +52,10 @@ private:
     void paintLabel(const Label& label, const Rect& box, float pixelsPerUnit);
     void paintWorldLabels();
     void paintWorldLabel(const Label& label, const Camera& camera);
+    static float screenRoll(const Transform& t, const Camera& camera, Vec2 screen, Vec2 centre);
+
+    // How far along its up axis a label is probed to see which way is up on screen (world units).
+    static constexpr float kRollProbe = 0.01f;
 
     SpriteAtlas sprites_;
     Font regular_;
