@@ -67,6 +67,7 @@ public:
     // Auto-fire.
     engine::Ref<engine::GameObject> BulletPrefab;
     engine::Ref<engine::GameObject> BulletSpawnPos;
+    engine::Ref<engine::GameObject> MuzzleFlash;  // a burst at the muzzle on every shot
 
     // Evolution.
     std::vector<Karts> KartList;
@@ -138,6 +139,7 @@ private:
     void spinWheels();
     PlayerOrb* frontCarriedOrb() const;
     void launchBullet(OrbTypes element, float value);
+    void showShot();
     void playEvolveEffects();
     void reactToTag(engine::Collider& other);
     void collectMoney(engine::Collider& pickup, float amount, const char* text,
