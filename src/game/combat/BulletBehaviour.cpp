@@ -71,9 +71,10 @@ constexpr engine::Ref<engine::GameObject> ParticleManager::*kHitEffects[] = {
     &ParticleManager::LightningHit};
 
 // The colour of the number a hit shows, in element order.
-const engine::Color kDamageColours[] = {
-    {1.0f, 0.95f, 0.8f, 1.0f}, {1.0f, 0.5f, 0.12f, 1.0f}, {0.45f, 0.92f, 1.0f, 1.0f},
-    {0.82f, 0.6f, 1.0f, 1.0f}};
+const engine::Color kDamageColours[] = {{1.0f, 0.95f, 0.8f, 1.0f},
+                                        {1.0f, 0.5f, 0.12f, 1.0f},
+                                        {0.45f, 0.92f, 1.0f, 1.0f},
+                                        {0.82f, 0.6f, 1.0f, 1.0f}};
 
 // The level rotation that faces from `from` toward `to`, or none when `to` is straight above or
 // below.

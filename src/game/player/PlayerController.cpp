@@ -102,6 +102,7 @@ void PlayerController::Update() {
         if (canMove) Movement();
         if (canShoot) Shoot();
     }
+    kickUpDust(isPlaying() && RotateWheels && grounded && !isStunned);
     const engine::Input& input = theEngine().input();
     if (input.keyDown(engine::Key::S)) {
         if (engine::Rigidbody* body = playerRb.get()) body->isKinematic = !body->isKinematic;
@@ -192,6 +193,11 @@ void PlayerController::MovementVelocity() {
         if (grounded) BodyRotate(InputRotate());
     }
     spinWheels();
+}
+
+void PlayerController::kickUpDust(bool rolling) {
+    engine::GameObject* dust = WheelDust.get();
+    if (dust && dust->activeSelf() != rolling) dust->setActive(rolling);
 }
 
 void PlayerController::spinWheels() {
@@ -564,6 +570,7 @@ void PlayerController::reflect(engine::FieldVisitor& v) {
     v.field("CurrentKartXP", CurrentKartXP);
     v.field("StunnedParticle", StunnedParticle);
     v.field("BoostParticle", BoostParticle);
+    v.field("WheelDust", WheelDust);
     v.field("EvolveParticle", EvolveParticle);
     v.field("BulletEvolveParticle", BulletEvolveParticle);
     v.field("bodyRotateSpeed", bodyRotateSpeed);

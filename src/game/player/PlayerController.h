@@ -56,6 +56,7 @@ public:
     float currentSpeed = 0;
     engine::Ref<engine::GameObject> StunnedParticle;
     engine::Ref<engine::GameObject> BoostParticle;
+    engine::Ref<engine::GameObject> WheelDust;  // on while the wheels roll on the road
     engine::Ref<engine::GameObject> EvolveParticle;
     engine::Ref<engine::GameObject> BulletEvolveParticle;
 
@@ -137,6 +138,7 @@ private:
     engine::Vec3 bodyVelocity() const;
     void setBodyVelocity(const engine::Vec3& velocity);
     void spinWheels();
+    void kickUpDust(bool rolling);
     PlayerOrb* frontCarriedOrb() const;
     void launchBullet(OrbTypes element, float value);
     void showShot();

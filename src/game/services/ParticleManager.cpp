@@ -54,8 +54,8 @@ void ParticleManager::ShowNumber(float value, const engine::Vec3& pos, const eng
     ObjectPool* pool = ObjectPool::Instance();
     if (!DamageText || !pool) return;
     nextNumberLeft_ = !nextNumberLeft_;
-    const engine::Vec3 at = pos + engine::Vec3(nextNumberLeft_ ? -kNumberSideways : kNumberSideways,
-                                               0.0f, 0.0f);
+    const engine::Vec3 at =
+        pos + engine::Vec3(nextNumberLeft_ ? -kNumberSideways : kNumberSideways, 0.0f, 0.0f);
     engine::GameObject* copy =
         pool->GetPooledObject(*DamageText, at, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
     if (!copy) return;  // the pool has said why
