@@ -8,6 +8,7 @@
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/core/EX_GameManager.h"
@@ -119,6 +120,33 @@ TEST_F(ShippedKartViewTest, TheRunViewFramesTheKartAndAllFourOrbsForEveryModel) 
         const Vec3 rear = onScreen(kart().OrbObjList.back()->transform().position());
         EXPECT_GT(rear.y, 0.12f * screen().y) << "the last orb sits clear of the bottom edge";
     }
+}
+
+// Orb values are read at a glance: the digits of each (about three quarters of the font's size)
+// stand at least 28 reference pixels tall at the run view, even on the smallest kart, whose orbs
+// are the farthest from the camera.
+TEST_F(ShippedKartViewTest, OrbValuesStandAtLeast28ReferencePixelsTallAtTheRunView) {
+    constexpr float kDigitsPerFontSize = 0.73f;
+    startRun(0);
+    frames(120);
+    const engine::Transform& camera = engine::Camera::main()->transform();
+    int settled = 0;
+    for (const auto& orb : kart().OrbObjList) {
+        ASSERT_TRUE(orb);
+        // An orb leaving the front or popping in at the back is small for a moment.
+        if (std::abs(orb->transform().localScale().y - 0.75f) > 1e-3f) continue;
+        ++settled;
+        const auto* value = orb->gameObject().getComponentInChildren<engine::Label>();
+        ASSERT_NE(value, nullptr);
+        const engine::Transform& t = value->transform();
+        const float worldSize = value->fontSize * t.lossyScale().y;
+        const Vec3 bottom = onScreen(t.position());
+        const Vec3 top = onScreen(t.position() + camera.up() * worldSize);
+        const float pixels = (top.y - bottom.y) * 1280.0f / screen().y;
+        EXPECT_GE(pixels * kDigitsPerFontSize, 28.0f);
+        EXPECT_GT(value->outlineWidth, 0.0f) << "outlined, to read over any background";
+    }
+    EXPECT_GE(settled, 3);
 }
 
 // The win view looks down on the stopped kart from its own side of the wall it crashed into.
