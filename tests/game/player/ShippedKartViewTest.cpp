@@ -122,6 +122,25 @@ TEST_F(ShippedKartViewTest, TheRunViewFramesTheKartAndAllFourOrbsForEveryModel) 
     }
 }
 
+// A boost pulls the camera back and widens its view; the largest kart's column stays in it.
+TEST_F(ShippedKartViewTest, TheBoostViewKeepsTheLargestKartsOrbsInSight) {
+    startRun(14);
+    frames(30);
+    engine::GameObject& pad = engine.world().createObject("Pad");
+    kart().CollectBoost(pad.transform());
+    // The widest moment: the view has widened and the camera has nearly reached the boost view,
+    // just before the boost ends a second after it began.
+    for (int frame = 0; frame < 58; ++frame) {
+        frames(1);
+        for (const auto& orb : kart().OrbObjList) {
+            ASSERT_TRUE(orb);
+            EXPECT_TRUE(inside(onScreen(orb->transform().position()), 0.04f * screen().x))
+                << "frame " << frame;
+        }
+    }
+    EXPECT_GT(engine::Camera::main()->fieldOfView, 85.0f) << "the boost's wider view is on";
+}
+
 // Orb values are read at a glance: the digits of each (about three quarters of the font's size)
 // stand at least 28 reference pixels tall at the run view, even on the smallest kart, whose orbs
 // are the farthest from the camera.
