@@ -52,10 +52,7 @@ private:
     void paintLabel(const Label& label, const Rect& box, float pixelsPerUnit);
     void paintWorldLabels();
     void paintWorldLabel(const Label& label, const Camera& camera);
-    static float screenRoll(const Transform& t, const Camera& camera, Vec2 screen, Vec2 centre);
-
-    // How far along its up axis a label is probed to see which way is up on screen (world units).
-    static constexpr float kRollProbe = 0.01f;
+    static float rollSeenBy(const Transform& t, const Camera& camera);
 
     SpriteAtlas sprites_;
     Font regular_;

@@ -253,6 +253,15 @@ TEST_F(WorldLabelTest, RollOfItsObjectTurnsEveryQuadAboutTheLabelsPoint) {
     }
 }
 
+// Upright text stays upright anywhere on the screen of a camera that looks down at an angle.
+TEST_F(WorldLabelTest, AnUprightLabelOffToTheSideOfATurnedCameraIsNotTilted) {
+    engine.world().find("Camera")->transform().setLocalEulerAngles({40, 30, 0});
+    floating({-6, -8, 6});
+    const auto& quads = paint();
+    ASSERT_FALSE(quads.empty());
+    for (const engine::ScreenQuad& q : quads) EXPECT_NEAR(q.angle, 0.0f, 1e-4f);
+}
+
 TEST_F(WorldLabelTest, BehindTheCameraDrawsNothing) {
     floating({0, 0, -10});
     floating({0, 0, 0.1f});  // nearer than the near plane
