@@ -105,7 +105,7 @@ TEST_F(ShippedKartViewTest, AHardSteerSwingsTheOrbColumnOutBehindTheKart) {
 // From the smallest to the largest model the run view shows the kart and every carried orb, with
 // room to spare at the screen's edges.
 TEST_F(ShippedKartViewTest, TheRunViewFramesTheKartAndAllFourOrbsForEveryModel) {
-    for (const int model : {0, 7, 14}) {
+    for (int model = 0; model < 15; ++model) {
         SCOPED_TRACE("model " + std::to_string(model));
         startRun(model);
         frames(120);
