@@ -72,11 +72,19 @@ bool drawsSomething(const Picture& picture) {
 }
 
 // Pixels of roughly `colour` in the square of `radius` around `centre`.
-int pixelsNear(const Picture& picture, Vec2 centre, float radius, const Rgb& colour) {
+// Pixels around `centre` that took on one of the colours, having shown neither before.
+int pixelsTurnedTo(const Picture& before, const Picture& after, Vec2 centre, float radius,
+                   std::initializer_list<Rgb> colours) {
+    auto nearAny = [&colours](const auto& pixel) {
+        for (const Rgb& colour : colours) {
+            if (near(pixel, colour, 60)) return true;
+        }
+        return false;
+    };
     int count = 0;
     for (float y = centre.y - radius; y <= centre.y + radius; y += 1.0f) {
         for (float x = centre.x - radius; x <= centre.x + radius; x += 1.0f) {
-            if (near(picture.at({x, y}), colour, 60)) ++count;
+            if (nearAny(after.at({x, y})) && !nearAny(before.at({x, y}))) ++count;
         }
     }
     return count;
@@ -279,7 +287,9 @@ TEST_F(GameScreenshotsWindowTest, AnAutoplayedRunPicturedFromGatesToTheLevelComp
         game::ParticleManager& particles = *game::ParticleManager::Instance();
         const engine::GameObject* effect = (particles.*hit.effect).get();
         ASSERT_NE(effect, nullptr);
-        const Rgb colour = rgbOf(effect->getComponent<engine::ParticleSystem>()->startColor);
+        const auto* system = effect->getComponent<engine::ParticleSystem>();
+        const Rgb start = rgbOf(system->startColor);
+        const Rgb end = rgbOf(system->endColor);
         const Vec3 at = kart().transform().position() + Vec3(0, 1, 7);
         const Picture before = screenshot(std::string(hit.name) + "_before");
         particles.InsParticle(particles.*hit.effect, at, 1.0f);
@@ -288,9 +298,8 @@ TEST_F(GameScreenshotsWindowTest, AnAutoplayedRunPicturedFromGatesToTheLevelComp
         ASSERT_TRUE(inside(point));
         const Picture after = screenshot(hit.name);
         const Vec2 centre(point.x, point.y);
-        EXPECT_GT(pixelsNear(after, centre, 30, colour),
-                  pixelsNear(before, centre, 30, colour) + 20)
-            << "the effect's colour appears where the hit is";
+        EXPECT_GT(pixelsTurnedTo(before, after, centre, 30, {start, end}), 20)
+            << "the effect's colours appear where the hit is";
     }
 
     ASSERT_TRUE(runUntil([&] {

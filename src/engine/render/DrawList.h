@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct TextureImage {
 };
 
 // A textured, tinted rectangle in screen pixels (origin bottom-left). texture < 0 means plain
-// colour; otherwise it indexes DrawList::textures.
+// colour; otherwise it indexes DrawList::textures. The rectangle is turned by `angle` radians
+// (counter-clockwise) about `pivot`: a tilted world label turns all its glyphs about one point.
 struct ScreenQuad {
     Vec2 min{0.0f};
     Vec2 max{0.0f};
@@ -25,6 +27,18 @@ struct ScreenQuad {
     Vec2 uvMax{1.0f};
     Color color{1.0f};
     int texture = -1;
+    float angle = 0.0f;
+    Vec2 pivot{0.0f};
+
+    // The corner at (min or max in x, min or max in y), turned.
+    Vec2 corner(bool right, bool top) const {
+        const Vec2 p(right ? max.x : min.x, top ? max.y : min.y);
+        if (angle == 0.0f) return p;
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        const Vec2 d = p - pivot;
+        return pivot + Vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
 };
 
 // What the interface draws over the 3D scene this frame, in order (later quads on top). Built on

@@ -34,6 +34,8 @@ constexpr float kReleaseSeconds = 0.1f;
 constexpr float kSameVectorEpsilon = 9.9999994e-11f;
 const engine::Vec3 kHitEffectOffset{0.0f, 0.0f, -1.0f};
 const engine::Vec3 kKnockEffectOffset{0.0f, 0.0f, 1.25f};
+// Hit numbers start above the hit and a little toward the camera, clear of the target.
+const engine::Vec3 kNumberOffset{0.0f, 1.0f, -1.0f};
 
 float kartSpeed() {
     const EX_GameManager* manager = EX_GameManager::Instance();
@@ -67,6 +69,12 @@ void spawnEffect(const engine::Ref<engine::GameObject> ParticleManager::*effect,
 constexpr engine::Ref<engine::GameObject> ParticleManager::*kHitEffects[] = {
     &ParticleManager::BulletHit, &ParticleManager::FireHit, &ParticleManager::IceHit,
     &ParticleManager::LightningHit};
+
+// The colour of the number a hit shows, in element order.
+const engine::Color kDamageColours[] = {{1.0f, 0.95f, 0.8f, 1.0f},
+                                        {1.0f, 0.5f, 0.12f, 1.0f},
+                                        {0.45f, 0.92f, 1.0f, 1.0f},
+                                        {0.82f, 0.6f, 1.0f, 1.0f}};
 
 // The level rotation that faces from `from` toward `to`, or none when `to` is straight above or
 // below.
@@ -153,7 +161,11 @@ void BulletBehaviour::damage(engine::GameObject& target, const engine::Vec3& at)
     startHitMovement(hit);
     SoundBank::play(Sound::Hit);
     const auto element = static_cast<std::size_t>(BulletType);
-    if (element < std::size(kHitEffects)) spawnEffect(kHitEffects[element], at + kHitEffectOffset);
+    if (element < std::size(kHitEffects)) {
+        spawnEffect(kHitEffects[element], at + kHitEffectOffset);
+        if (ParticleManager* particles = ParticleManager::Instance())
+            particles->ShowNumber(dmg, at + kNumberOffset, kDamageColours[element]);
+    }
     CheckRicochet();
 }
 

@@ -33,6 +33,14 @@ constexpr std::size_t kCarriedOrbs = 4;
 constexpr float kStunnedSpeed = 7.5f;
 constexpr float kOrbSlideSeconds = 0.1f;
 constexpr float kShotLaunchSeconds = 0.1f;
+// A refilled orb pops in at the back from a small size, overshooting its own before it settles.
+constexpr float kOrbScale = 0.75f;
+constexpr float kOrbPopStartScale = 0.15f;
+constexpr float kOrbPopSeconds = 0.25f;
+// Each shot squashes the kart's model a little: wider and lower, then back.
+constexpr float kShotSquashSeconds = 0.06f;
+const engine::Vec3 kShotSquash(1.08f, 0.88f, 1.08f);
+constexpr std::string_view kShotSquashId = "ShotSquash";
 const engine::Color kEvolveTextColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 // Steering is authored for a finger on a 720-pixel-wide interface at 60 frames a second; the
@@ -94,6 +102,7 @@ void PlayerController::Update() {
         if (canMove) Movement();
         if (canShoot) Shoot();
     }
+    kickUpDust(isPlaying() && RotateWheels && grounded && !isStunned);
     const engine::Input& input = theEngine().input();
     if (input.keyDown(engine::Key::S)) {
         if (engine::Rigidbody* body = playerRb.get()) body->isKinematic = !body->isKinematic;
@@ -184,6 +193,11 @@ void PlayerController::MovementVelocity() {
         if (grounded) BodyRotate(InputRotate());
     }
     spinWheels();
+}
+
+void PlayerController::kickUpDust(bool rolling) {
+    engine::GameObject* dust = WheelDust.get();
+    if (dust && dust->activeSelf() != rolling) dust->setActive(rolling);
 }
 
 void PlayerController::spinWheels() {
@@ -322,7 +336,11 @@ void PlayerController::SlideOrbs() {
                 refilled->OrbValue = entry.value;
                 refilled->SetOrb();
                 refilled->transform().setLocalPosition(engine::Vec3(0.0f));
-                refilled->transform().setLocalScale(engine::Vec3(0.75f));
+                refilled->transform().setLocalScale(engine::Vec3(kOrbPopStartScale));
+                theEngine()
+                    .tweens()
+                    .scale(refilled->gameObject(), kOrbScale, kOrbPopSeconds)
+                    .setEase(engine::Ease::OutBack);
             });
     }
     const engine::Ref<PlayerController> self(this);
@@ -419,6 +437,23 @@ void PlayerController::launchBullet(OrbTypes element, float value) {
     behaviour->DMG = value;
     behaviour->SetBullet();
     SoundBank::playShot(element);
+    showShot();
+}
+
+void PlayerController::showShot() {
+    if (engine::GameObject* flash = MuzzleFlash.get()) {
+        if (auto* system = flash->getComponent<engine::ParticleSystem>()) system->play();
+    }
+    const Karts* kart = CurrentKart();
+    engine::GameObject* model = kart ? kart->KartParent.get() : nullptr;
+    if (!model) return;
+    // Finish the last squash first, so overlapping shots never leave the model out of shape.
+    engine::TweenEngine& tweens = theEngine().tweens();
+    tweens.complete(kShotSquashId);
+    const engine::Vec3 rest = model->transform().localScale();
+    tweens.scale(*model, rest * kShotSquash, kShotSquashSeconds)
+        .setLoops(2, engine::LoopType::Yoyo)
+        .setId(kShotSquashId);
 }
 
 // ---- Evolution -------------------------------------------------------------------------------
@@ -529,11 +564,13 @@ void PlayerController::reflect(engine::FieldVisitor& v) {
     v.field("OrbLerpSpeed", OrbLerpSpeed);
     v.field("BulletPrefab", BulletPrefab);
     v.field("BulletSpawnPos", BulletSpawnPos);
+    v.field("MuzzleFlash", MuzzleFlash);
     v.field("KartList", KartList);
     v.field("XPReqList", XPReqList);
     v.field("CurrentKartXP", CurrentKartXP);
     v.field("StunnedParticle", StunnedParticle);
     v.field("BoostParticle", BoostParticle);
+    v.field("WheelDust", WheelDust);
     v.field("EvolveParticle", EvolveParticle);
     v.field("BulletEvolveParticle", BulletEvolveParticle);
     v.field("bodyRotateSpeed", bodyRotateSpeed);

@@ -56,6 +56,7 @@ public:
     float currentSpeed = 0;
     engine::Ref<engine::GameObject> StunnedParticle;
     engine::Ref<engine::GameObject> BoostParticle;
+    engine::Ref<engine::GameObject> WheelDust;  // on while the wheels roll on the road
     engine::Ref<engine::GameObject> EvolveParticle;
     engine::Ref<engine::GameObject> BulletEvolveParticle;
 
@@ -67,6 +68,7 @@ public:
     // Auto-fire.
     engine::Ref<engine::GameObject> BulletPrefab;
     engine::Ref<engine::GameObject> BulletSpawnPos;
+    engine::Ref<engine::GameObject> MuzzleFlash;  // a burst at the muzzle on every shot
 
     // Evolution.
     std::vector<Karts> KartList;
@@ -136,8 +138,10 @@ private:
     engine::Vec3 bodyVelocity() const;
     void setBodyVelocity(const engine::Vec3& velocity);
     void spinWheels();
+    void kickUpDust(bool rolling);
     PlayerOrb* frontCarriedOrb() const;
     void launchBullet(OrbTypes element, float value);
+    void showShot();
     void playEvolveEffects();
     void reactToTag(engine::Collider& other);
     void collectMoney(engine::Collider& pickup, float amount, const char* text,

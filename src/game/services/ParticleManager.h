@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::GameObject> FireHit;
     engine::Ref<engine::GameObject> IceHit;
     engine::Ref<engine::GameObject> LightningHit;
+    engine::Ref<engine::GameObject> DamageText;  // a world label: the number a hit shows
 
     // Plays a pooled copy of `particle` at world position `pos`, unparented, and parks it again
     // after `destroyTime` seconds of game time.
@@ -34,6 +35,10 @@ public:
     // The same, attached to `parent` at local position `pos`.
     void InsParticle(const engine::Ref<engine::GameObject>& particle, engine::Transform& parent,
                      const engine::Vec3& pos, float destroyTime);
+
+    // Pops a pooled copy of DamageText up at `pos` showing `value` in `color`; it rises, fades
+    // and is parked again within a second. A scene without DamageText shows no numbers.
+    void ShowNumber(float value, const engine::Vec3& pos, const engine::Color& color);
 
     void Awake() override;
     void reflect(engine::FieldVisitor& v) override;
@@ -44,6 +49,8 @@ private:
 
     // Kept between spawns, so that steady play allocates nothing.
     std::vector<engine::ParticleSystem*> systems_;
+    // Numbers go up to the left and the right of a hit by turns, so quick hits do not stack.
+    bool nextNumberLeft_ = false;
 };
 
 }  // namespace game

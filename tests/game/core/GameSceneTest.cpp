@@ -73,7 +73,7 @@ TEST_F(GameSceneTest, LoadsStartsAndDrivesWithoutAWarning) {
 TEST_F(GameSceneTest, ThePoolServesTheStarsAndEveryEffect) {
     TopLevelObjectRefs effects;
     game::ParticleManager::Instance()->reflect(effects);
-    ASSERT_EQ(effects.refs.size(), 13u);
+    ASSERT_EQ(effects.refs.size(), 14u);
     for (const auto& [name, effect] : effects.refs) {
         ASSERT_TRUE(effect) << name;
         EXPECT_TRUE(pooled(*effect)) << name;

@@ -248,4 +248,36 @@ TEST_F(PlayerDrivingTest, DeveloperKeysWorkInAnyState) {
     EXPECT_FALSE(body().isKinematic);
 }
 
+// Dust rises from the wheels only while they roll on the road.
+TEST_F(PlayerDrivingTest, WheelDustShowsOnlyWhileTheWheelsRollOnTheRoad) {
+    engine::GameObject& dust = engine.world().createObject("WheelDust", &kart().transform());
+    dust.setActive(false);
+    kart().WheelDust = &dust;
+    const struct {
+        const char* what;
+        bool rolling;
+        bool stunned;
+        bool playing;
+        bool shown;
+    } cases[] = {
+        {"driving", true, false, true, true},
+        {"wheels still before the start", false, false, true, false},
+        {"stunned", true, true, true, false},
+        {"paused", true, false, false, false},
+        {"driving again", true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kart().RotateWheels = c.rolling;
+        kart().isStunned = c.stunned;
+        game().state =
+            c.playing ? game::EX_GameManager::STATE::Play : game::EX_GameManager::STATE::Pause;
+        kart().Update();
+        EXPECT_EQ(dust.activeSelf(), c.shown);
+    }
+    kart().Jump("Jump");
+    kart().Update();
+    EXPECT_FALSE(dust.activeSelf()) << "in the air";
+}
+
 }  // namespace

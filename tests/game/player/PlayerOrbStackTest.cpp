@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -67,10 +68,32 @@ TEST_F(PlayerOrbStackTest, AShiftMovesEveryOrbUpAndRefillsTheBackFromTheQueue) {
     EXPECT_EQ(refilled.OrbValue, 9.0f);
     EXPECT_TRUE(onlyLookShown(refilled, "Fire"));
     EXPECT_EQ(refilled.transform().localPosition(), engine::Vec3(0.0f));
-    EXPECT_EQ(refilled.transform().localScale(), engine::Vec3(0.75f));
     // The collected kind went to the back of the queue; the front orbs are unchanged.
     EXPECT_EQ(kart().orbList.back().type, OrbTypes::Fire);
     EXPECT_EQ(kart().CurrentOrb()->OrbType, OrbTypes::Bullet);
+}
+
+// The orb that left the front shrinks away, then pops in at the back: small at first, a little
+// past its size, then settled at 0.75.
+TEST_F(PlayerOrbStackTest, TheRefilledOrbPopsInAtTheBackWithAnOvershoot) {
+    const engine::Ref<game::PlayerOrb> moved = kart().OrbObjList[0];
+    kart().SlideOrbs();
+    const auto scale = [&] { return moved->transform().localScale().x; };
+    float smallest = 1.0f;
+    float largest = 0.0f;
+    for (int frame = 0; frame < 6; ++frame) {
+        frames(1);
+        smallest = std::min(smallest, scale());
+    }
+    EXPECT_LT(smallest, 0.3f) << "it shrinks away and comes back small";
+    for (int frame = 0; frame < 30; ++frame) {
+        frames(1);
+        largest = std::max(largest, scale());
+    }
+    EXPECT_GT(largest, 0.78f) << "it overshoots its size";
+    EXPECT_LT(largest, 0.95f) << "but only a little";
+    EXPECT_FLOAT_EQ(scale(), 0.75f);
+    EXPECT_EQ(moved->transform().localScale(), engine::Vec3(0.75f));
 }
 
 TEST_F(PlayerOrbStackTest, BuyingTheBulletUpgradeRevaluesTheCarriedOrbsAndTheStartEntryOnly) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/economy/DPManager.h"
 #include "game/player/KartFixture.h"
@@ -126,6 +128,42 @@ TEST_F(PlayerShootTest, EachShotSoundsItsElementWhenTheBulletLeaves) {
         seconds(0.12f);
         EXPECT_EQ(testing_support::soundPlays(sound), 1);
     }
+}
+
+// Every launch answers at once: a flash at the muzzle and a short squash of the kart's model,
+// which shots coming faster than the squash lasts never leave out of shape.
+TEST_F(PlayerShootTest, EachLaunchFlashesAtTheMuzzleAndBrieflySquashesTheModel) {
+    engine::GameObject& flash =
+        engine.world().createObject("MuzzleFlash", &kart().BulletSpawnPos->transform());
+    flash.setActive(false);
+    auto& burst = flash.addComponent<engine::ParticleSystem>();
+    burst.playOnAwake = false;
+    burst.burst = 3;
+    burst.lifetime = 0.1f;
+    flash.setActive(true);
+    kart().MuzzleFlash = &flash;
+    const engine::Transform& model = kart().CurrentKart()->KartParent->transform();
+    const engine::Vec3 rest = model.localScale();
+
+    setRate(500.0f);
+    ASSERT_TRUE(untilShot());
+    EXPECT_FALSE(burst.isPlaying()) << "nothing flashes before the bullet leaves";
+    float lowest = rest.y;
+    bool flashed = false;
+    for (int i = 0; i < 8; ++i) {
+        frames(1);
+        flashed = flashed || burst.isPlaying();
+        lowest = std::min(lowest, model.localScale().y);
+    }
+    EXPECT_TRUE(flashed);
+    EXPECT_LT(lowest, rest.y * 0.95f) << "the model squashes";
+    EXPECT_GT(lowest, rest.y * 0.8f) << "a little";
+
+    seconds(1.5f);
+    game().GameFinished = true;
+    seconds(0.5f);
+    EXPECT_NEAR(model.localScale().x, rest.x, 1e-4f);
+    EXPECT_NEAR(model.localScale().y, rest.y, 1e-4f);
 }
 
 }  // namespace

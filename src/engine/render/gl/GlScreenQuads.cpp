@@ -121,10 +121,10 @@ int GlScreenQuads::textureIndex(const ScreenQuad& quad, const DrawList& list) {
 
 void GlScreenQuads::appendQuad(const ScreenQuad& quad) {
     // Picture rows run bottom-up (row 0 is v = 0), as GL samples them.
-    const Vertex bottomLeft{quad.min, quad.uvMin, quad.color};
-    const Vertex bottomRight{{quad.max.x, quad.min.y}, {quad.uvMax.x, quad.uvMin.y}, quad.color};
-    const Vertex topRight{quad.max, quad.uvMax, quad.color};
-    const Vertex topLeft{{quad.min.x, quad.max.y}, {quad.uvMin.x, quad.uvMax.y}, quad.color};
+    const Vertex bottomLeft{quad.corner(false, false), quad.uvMin, quad.color};
+    const Vertex bottomRight{quad.corner(true, false), {quad.uvMax.x, quad.uvMin.y}, quad.color};
+    const Vertex topRight{quad.corner(true, true), quad.uvMax, quad.color};
+    const Vertex topLeft{quad.corner(false, true), {quad.uvMin.x, quad.uvMax.y}, quad.color};
     vertices_.insert(vertices_.end(),
                      {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
 }

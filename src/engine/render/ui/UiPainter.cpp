@@ -198,7 +198,22 @@ void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
     const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
     if (point.z <= camera.nearClip) return;
     const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const std::size_t first = list_.quads.size();
     paintLabel(label, {Vec2(point), Vec2(point)}, t.lossyScale().y * screen.y / viewHeight);
+    const float roll = rollSeenBy(t, camera);
+    if (roll == 0.0f) return;
+    for (std::size_t i = first; i < list_.quads.size(); ++i) {
+        list_.quads[i].angle = roll;
+        list_.quads[i].pivot = Vec2(point);
+    }
+}
+
+// The object's turn about the camera's line of sight, counter-clockwise: upright text stays
+// upright wherever it is on the screen.
+float UiPainter::rollSeenBy(const Transform& t, const Camera& camera) {
+    const Vec3 up = glm::conjugate(camera.transform().rotation()) * t.up();
+    if (up.x * up.x + up.y * up.y < 1e-8f) return 0.0f;
+    return std::atan2(-up.x, up.y);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class GameObject;
 class Image;
 class Label;
 class ModelPicture;
+class Transform;
 class ParticleSystem;
 
 // Builds the interface's draw list for a frame: first the labels on world objects (they belong to
@@ -55,6 +56,7 @@ private:
     void paintLabel(const Label& label, const Rect& box, float pixelsPerUnit);
     void paintWorldLabels();
     void paintWorldLabel(const Label& label, const Camera& camera);
+    static float rollSeenBy(const Transform& t, const Camera& camera);
 
     SpriteAtlas sprites_;
     Font regular_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -218,6 +219,47 @@ TEST_F(WorldLabelTest, ProjectsToTheScreenAndShrinksWithDistance) {
     EXPECT_NEAR(near.center().y, 960.0f, 10.0f);
     l.transform().setPosition({0, 0, 20});
     EXPECT_NEAR(bounds(paint()).size().y, near.size().y * 0.5f, 1.0f);
+}
+
+// Flying texts are tilted on their object; every glyph and its outline turn with it about the
+// label's point, as a counter-clockwise roll seen from the camera.
+TEST_F(WorldLabelTest, RollOfItsObjectTurnsEveryQuadAboutTheLabelsPoint) {
+    const struct {
+        const char* what;
+        float rollDegrees;
+    } cases[] = {{"upright", 0.0f}, {"tilted left", 10.0f}, {"tilted right", -10.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label& l = floating({0, 0, 10});
+        l.text = "HI";
+        l.outlineWidth = 0.05f;
+        l.transform().setLocalEulerAngles({0, 0, c.rollDegrees});
+        const auto& quads = paint();
+        ASSERT_FALSE(quads.empty());
+        for (const engine::ScreenQuad& q : quads) {
+            EXPECT_NEAR(q.angle, glm::radians(c.rollDegrees), 1e-3f);
+            if (c.rollDegrees != 0.0f) {
+                EXPECT_NEAR(q.pivot.x, 540.0f, 2.0f);
+            }
+        }
+        const engine::ScreenQuad& glyph = quads.back();
+        const Vec2 bottom = glyph.corner(false, false);
+        const Vec2 top = glyph.corner(false, true);
+        EXPECT_NEAR(std::atan2(-(top.x - bottom.x), top.y - bottom.y), glm::radians(c.rollDegrees),
+                    1e-3f)
+            << "the drawn corners lean with the roll";
+        engine.world().destroy(l.gameObject());
+        engine.world().flushDestroys();
+    }
+}
+
+// Upright text stays upright anywhere on the screen of a camera that looks down at an angle.
+TEST_F(WorldLabelTest, AnUprightLabelOffToTheSideOfATurnedCameraIsNotTilted) {
+    engine.world().find("Camera")->transform().setLocalEulerAngles({40, 30, 0});
+    floating({-6, -8, 6});
+    const auto& quads = paint();
+    ASSERT_FALSE(quads.empty());
+    for (const engine::ScreenQuad& q : quads) EXPECT_NEAR(q.angle, 0.0f, 1e-4f);
 }
 
 TEST_F(WorldLabelTest, BehindTheCameraDrawsNothing) {
