@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,6 +14,7 @@ namespace engine {
 void registerEngineComponents() {
     ComponentTypes& types = ComponentTypes::instance();
     types.add<Animator>("Animator");
+    types.add<BlobShadow>("BlobShadow");
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");

@@ -4,11 +4,19 @@
 
 #include "engine/core/ComponentRoster.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Spots lie this far above their ground, so that the surface under them never shows through.
+constexpr float kShadowLift = 0.01f;
+
+}  // namespace
 
 const SceneDrawList& ScenePainter::paint(Vec2 screenSize) {
     list_.clear();
@@ -21,9 +29,14 @@ const SceneDrawList& ScenePainter::paint(Vec2 screenSize) {
         return list_;
     }
     list_.background = camera->background;
+    list_.skyTop = camera->skyTop;
+    list_.fogStart = camera->fogStart;
+    list_.fogEnd = camera->fogEnd;
+    list_.cameraPosition = camera->transform().position();
     const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
     list_.viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     addMeshes();
+    addShadows();
     addParticles();
     return list_;
 }
@@ -35,6 +48,22 @@ void ScenePainter::addMeshes() {
         const std::size_t index =
             2 * static_cast<std::size_t>(renderer->primitive) + MeshInstance::mirrors(model);
         list_.meshes[index].push_back(MeshInstance::make(model, *renderer));
+    }
+}
+
+void ScenePainter::addShadows() {
+    for (const BlobShadow* shadow : ComponentRoster<BlobShadow>::all()) {
+        if (!shadow->drawn()) continue;
+        const float opacity = shadow->opacity();
+        const float diameter = shadow->diameter();
+        if (opacity <= 0.0f || diameter <= 0.0f) continue;
+        const Vec3 above = shadow->transform().position();
+        const Vec3 spot(above.x, shadow->groundHeight + kShadowLift, above.z);
+        const Mat4 model =
+            glm::scale(glm::translate(Mat4(1.0f), spot), Vec3(diameter, 1.0f, diameter));
+        MeshInstance instance = MeshInstance::make(model, Color(0.0f, 0.0f, 0.0f, opacity));
+        instance.pattern = MeshInstance::kSoftSpot;
+        list_.shadows.push_back(instance);
     }
 }
 

@@ -69,7 +69,8 @@ protected:
         ASSERT_TRUE(renderer->ready());
         camera = &world().createObject("Camera").addComponent<engine::Camera>();
         camera->gameObject().setTag("MainCamera");
-        camera->background = kBackground;
+        // A flat sky, so that the background is one known colour everywhere.
+        camera->background = camera->skyTop = kBackground;
     }
     void TearDown() override { std::remove(screenshotPath.c_str()); }
 
