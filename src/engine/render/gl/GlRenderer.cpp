@@ -87,19 +87,35 @@ void main() {
 }
 )";
 
-// Samples a pixel of the multisampled frame.
-constexpr int kFrameSamples = 4;
+// Samples a pixel of the multisampled frame on a graphics chip.
+constexpr int kHardwareSamples = 4;
+
+// Mesa's and others' rasterizers that run on the processor: on them 4x multisampling alone costs
+// more than a whole frame's budget.
+bool softwareRasterizer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (renderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int chosenSamples(int samples, const std::string& renderer) {
+    if (samples != GlRenderer::kAutomaticSamples) return samples;
+    if (!softwareRasterizer(renderer)) return kHardwareSamples;
+    Log::info("Drawing without multisampling on the software rasterizer " + renderer);
+    return 0;
+}
 
 }  // namespace
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer(int samples) {
     hasContext_ = epoxy_gl_version() > 0;
     if (!hasContext_) {
         Log::error("GlRenderer needs a current GL context; nothing will be drawn");
         return;
     }
-    Log::info(std::string("Rendering with ") +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::info("Rendering with " + rendererName + ", " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     meshProgram_ = std::make_unique<GlProgram>("mesh", kMeshVertexShader, kMeshFragmentShader);
     viewProjectionUniform_ = meshProgram_->uniform("uViewProjection");
@@ -115,7 +131,7 @@ GlRenderer::GlRenderer() {
     particles_ = std::make_unique<GlParticles>(meshes_);
     screenQuads_ = std::make_unique<GlScreenQuads>();
     sky_ = std::make_unique<GlSky>();
-    frame_ = std::make_unique<GlMultisampleTarget>(kFrameSamples);
+    frame_ = std::make_unique<GlMultisampleTarget>(chosenSamples(samples, rendererName));
 }
 
 GlRenderer::~GlRenderer() = default;

@@ -21,11 +21,13 @@ namespace engine {
 
 // Draws a scene draw list (its sky, flat colours under one directional light plus ambient, fog,
 // soft ground shadows and particles), then the interface's draw list on top, into a multisampled
-// frame where the context allows. Needs a current GL 3.3 core or ES 3.0 context for its whole
-// life.
+// frame where the context allows it at a bearable cost. Needs a current GL 3.3 core or ES 3.0
+// context for its whole life.
 class GlRenderer {
 public:
-    GlRenderer();
+    // Samples a pixel: 4 on a graphics chip and none on a software rasterizer unless given.
+    static constexpr int kAutomaticSamples = -1;
+    explicit GlRenderer(int samples = kAutomaticSamples);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
