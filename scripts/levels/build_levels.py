@@ -26,7 +26,7 @@ is +z); x is across the road (-4 .. 4) and may list several positions, one objec
     trap Z x=0 delay=0.5 phases=move:0,2,0:0.6:in-out-quad:0.4;move:0,-2,0:0.6:in-out-quad:0.4
                                      a trap and its cycle: mode:vector:time:ease:delay per phase
 
-The level file gets the road and ground pieces, the roadside props of the theme, every beat as a
+The level file gets the theme's sky, the road and ground pieces, the roadside props of the theme, every beat as a
 template placement with its patched fields, the finish line two seconds before the level end and
 the level end itself, which builds the finish road.
 
@@ -157,26 +157,31 @@ def tower(color):
             part("Roof", "Box", [0, 10.2, 0], [3.2, 0.4, 3.2], color)]
 
 
-# A palette and a prop set per level, so the roadside tells the player where they are: the
-# asphalt and its lines, the kerbs' two colours, the verge and its mown bands, and the props
+# A palette and a prop set per level, so the roadside tells the player where they are: the sky
+# (horizon and top colours, where the fog starts and ends), the asphalt and its lines, the kerbs' two colours, the verge and its mown bands, and the props
 # that stand along it every so many units.
 THEMES = {
-    "meadow": {"road": [0.2, 0.21, 0.24], "verge": [0.32, 0.72, 0.28],
+    "meadow": {"sky": ([0.82, 0.92, 1], [0.25, 0.55, 0.95], 70, 240),
+               "road": [0.2, 0.21, 0.24], "verge": [0.32, 0.72, 0.28],
                "kerb": [[0.92, 0.12, 0.12], [1, 1, 1]],
                "props": [("Tree", lambda: tree([0.22, 0.62, 0.2])),
                          ("Bush", lambda: bush([0.3, 0.7, 0.25])),
                          ("Blossom", lambda: tree([1, 0.58, 0.76]))], "every": 20},
-    "desert": {"road": [0.25, 0.23, 0.22], "verge": [0.92, 0.74, 0.42],
+    "desert": {"sky": ([1, 0.88, 0.7], [0.35, 0.6, 0.92], 60, 220),
+               "road": [0.25, 0.23, 0.22], "verge": [0.92, 0.74, 0.42],
                "kerb": [[0.95, 0.35, 0.08], [1, 1, 1]],
                "props": [("Cactus", cactus), ("Rock", lambda: rock([0.78, 0.45, 0.28]))],
                "every": 24},
-    "harbour": {"road": [0.19, 0.2, 0.24], "verge": [0.58, 0.6, 0.64],
+    "harbour": {"sky": ([0.78, 0.86, 0.92], [0.35, 0.5, 0.75], 50, 200),
+                "road": [0.19, 0.2, 0.24], "verge": [0.58, 0.6, 0.64],
                 "kerb": [[1, 0.78, 0.05], [0.12, 0.12, 0.14]],
                 "props": [("Lamp", lamp), ("Crates", crates), ("Buoy", buoy)], "every": 18},
-    "snow": {"road": [0.21, 0.23, 0.29], "verge": [0.9, 0.94, 1],
+    "snow": {"sky": ([0.92, 0.95, 1], [0.55, 0.7, 0.92], 45, 190),
+             "road": [0.21, 0.23, 0.29], "verge": [0.9, 0.94, 1],
              "kerb": [[0.12, 0.42, 0.95], [1, 1, 1]],
              "props": [("Pine", pine), ("Snowman", snowman)], "every": 20},
-    "neon": {"road": [0.1, 0.09, 0.15], "verge": [0.2, 0.1, 0.3],
+    "neon": {"sky": ([0.55, 0.2, 0.55], [0.05, 0.03, 0.15], 50, 210),
+             "road": [0.1, 0.09, 0.15], "verge": [0.2, 0.1, 0.3],
              "kerb": [[1, 0.2, 0.75], [0.2, 0.95, 1]],
              "props": [("PylonPink", lambda: pylon([1, 0.25, 0.8])),
                        ("Tower", lambda: tower([0.2, 0.95, 1])),
@@ -461,6 +466,13 @@ def ground_pieces(level, theme, length):
             level.children.append(verge)
 
 
+def sky(level, theme):
+    horizon, top, fog_start, fog_end = theme["sky"]
+    level.children.append({"name": "Sky", "components": [
+        {"type": "SceneSky", "horizon": horizon + [1], "top": top + [1], "fogStart": fog_start,
+         "fogEnd": fog_end}]})
+
+
 def props(level, theme, length):
     makers = theme["props"]
     z = 0.0
@@ -510,6 +522,7 @@ def build(path):
     name = path.stem.removeprefix("Level_")
     level = Level(name)
     theme = THEMES[theme_name]
+    sky(level, theme)
     ground_pieces(level, theme, length)
     props(level, theme, length)
     finish_z = length - FINISH_LEAD

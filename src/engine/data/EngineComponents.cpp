@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneSky.h"
 #include "engine/render/ui/UiComponents.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void registerEngineComponents() {
     types.add<Camera>("Camera");
     types.add<MeshRenderer>("MeshRenderer");
     types.add<ParticleSystem>("ParticleSystem");
+    types.add<SceneSky>("SceneSky");
     registerUiComponents();
     registerPhysicsComponents();
 }
