@@ -67,9 +67,10 @@ void BM_RenderFrame(benchmark::State& state) {
         renderer.render(scene.paint(window.drawableSize()), window.drawableSize(), &overlay);
         window.present();
     }
+    // Read before the counters below are stored, which allocates.
+    const auto allocated = static_cast<double>(allocations.count());
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.count()) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] = allocated / static_cast<double>(state.iterations());
     engine::Log::setConsoleEnabled(true);
 }
 BENCHMARK(BM_RenderFrame)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
@@ -158,7 +159,7 @@ void BM_RenderFrame_LevelFive(benchmark::State& state) {
         return;
     }
     engine::Log::setConsoleEnabled(false);
-    const long frames = busiestFrame();
+    static const long frames = busiestFrame();  // the same for every case: searched once
     LevelFiveRun run("draw");
     engine::SdlWindow window;
     if (frames < 0 || !run.started() || !window.open("Orbkart bench", kPhoneWidth, kPhoneHeight)) {
