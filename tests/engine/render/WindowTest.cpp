@@ -211,6 +211,28 @@ TEST_F(WindowTest, SkyFadesFromTheHorizonUpAndFogHidesFarShapesInIt) {
     EXPECT_TRUE(near(shot.at(onScreen({15, 0, 84})), horizonRgb, 3)) << "far box in the fog";
 }
 
+TEST_F(WindowTest, StripesTakeThePatternColourOrDarkenTheirOwn) {
+    const Vec3 faceCamera{-90, 0, 0};
+    // One band across v each: the far half of the plane (v from 0.5 to 1) is the alternate cell.
+    auto& kerb =
+        addShape(engine::Primitive::Plane, {1, 0, 0, 1}, {-1, 0, 6}, Vec3(1.6f), faceCamera);
+    kerb.texture = engine::MeshTexture::Stripes;
+    kerb.patternColor = {1, 1, 1, 1};
+    auto& plain =
+        addShape(engine::Primitive::Plane, {1, 0, 0, 1}, {1, 0, 6}, Vec3(1.6f), faceCamera);
+    plain.texture = engine::MeshTexture::Stripes;
+    ASSERT_GT(kerb.transform().transformPoint({0, 0, 0.4f}).y, 0.5f) << "v grows upward";
+
+    const Picture shot = renderAndCapture(nullptr);
+    const Rgb red = shot.at(onScreen({-1, -0.4f, 6}));
+    const Rgb white = shot.at(onScreen({-1, 0.4f, 6}));
+    EXPECT_TRUE(hasHue(red, {255, 0, 0})) << "the renderer's colour";
+    EXPECT_TRUE(hasHue(white, {255, 255, 255})) << "the pattern colour";
+    const Rgb darkened = shot.at(onScreen({1, 0.4f, 6}));
+    EXPECT_TRUE(hasHue(darkened, {255, 0, 0})) << "no pattern colour: still red";
+    EXPECT_LT(darkened[0] + 20, red[0]) << "but darker";
+}
+
 TEST_F(WindowTest, ShadowsDarkenTheGroundUnderTheirObjectOnly) {
     camera->transform().setLocalPosition({0, 6, -4});
     camera->transform().setLocalEulerAngles({50, 0, 0});
