@@ -60,8 +60,10 @@ LANE_LINES = [-5.0 / 3, 5.0 / 3]  # dashed lines between three lanes
 LANE_DASH = 8.0  # one white dash and one gap of the lane lines
 GATE_X = {2: [-2.25, 2.25], 3: [-3.0, 0.0, 3.0]}
 # Placement height of each template: track objects stand at the kart's height, 1; the pieces that
-# lie on the road sit at its surface.
-ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0}
+# lie on the road sit at its surface, and the hazards whose models stand on their origin (cones,
+# peels, barricades) on the road's top, 0.1.
+ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0,
+              "Cone": 0.1, "Banana": 0.1, "Barricade": 0.1}
 PLATFORM_THICKNESS = 0.02  # a moving surface lies flat on the road, never a step to hit
 ROW_ROOM = 30.0  # a gate row needs this much clear road in front of it to be shot up
 LONGEST_QUIET = 70.0  # units without a beat before the tool warns
