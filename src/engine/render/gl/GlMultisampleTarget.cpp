@@ -40,11 +40,26 @@ bool GlMultisampleTarget::bind(int width, int height) {
 }
 
 void GlMultisampleTarget::resolve() {
+    // Some contexts refuse the copy (ES wants the window's pixel format to match the frame's):
+    // the first one is checked, and a refused one turns multisampling off for good.
+    const bool check = !resolvedOnce_;
+    if (check) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolvedOnce_ = true;
+    if (check && glGetError() != GL_NO_ERROR) {
+        Log::warning(
+            "The window does not take the multisampled frame; edges are drawn without "
+            "smoothing");
+        release();
+        samples_ = 0;
+    }
 }
 
 bool GlMultisampleTarget::resize(int width, int height) {

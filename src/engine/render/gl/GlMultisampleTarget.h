@@ -4,7 +4,8 @@ namespace engine {
 
 // An offscreen frame with several samples a pixel, drawn into instead of the window and then
 // resolved onto it, which smooths the jagged edges of the scene and the interface. Falls back to
-// drawing straight into the window (once logged) when the context offers no multisampling.
+// drawing straight into the window (once logged) when the context offers no multisampling or the
+// window refuses the multisampled frame.
 class GlMultisampleTarget {
 public:
     // Asks for `samples` a pixel (at most what the context allows); 0 or 1 turns it off.
@@ -31,6 +32,7 @@ private:
     unsigned depth_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool resolvedOnce_ = false;
 };
 
 }  // namespace engine
