@@ -26,7 +26,7 @@ is +z); x is across the road (-4 .. 4) and may list several positions, one objec
     trap Z x=0 delay=0.5 phases=move:0,2,0:0.6:in-out-quad:0.4;move:0,-2,0:0.6:in-out-quad:0.4
                                      a trap and its cycle: mode:vector:time:ease:delay per phase
 
-The level file gets the road and ground pieces, the roadside props of the theme, every beat as a
+The level file gets the theme's sky, the road and ground pieces, the roadside props of the theme, every beat as a
 template placement with its patched fields, the finish line two seconds before the level end and
 the level end itself, which builds the finish road.
 
@@ -56,10 +56,14 @@ ROAD_PIECE = 80.0
 FINISH_ROAD = 400.0  # the level end lays about this much finish road; ground and props go on
 GROUND_WIDTH = 40.0
 PROP_OFFSET = 8.0  # distance of the prop rows from the road's edge
+LANE_LINES = [-5.0 / 3, 5.0 / 3]  # dashed lines between three lanes
+LANE_DASH = 8.0  # one white dash and one gap of the lane lines
 GATE_X = {2: [-2.25, 2.25], 3: [-3.0, 0.0, 3.0]}
 # Placement height of each template: track objects stand at the kart's height, 1; the pieces that
-# lie on the road sit at its surface.
-ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0}
+# lie on the road sit at its surface, and the hazards whose models stand on their origin (cones,
+# peels, barricades) on the road's top, 0.1.
+ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0,
+              "Cone": 0.1, "Banana": 0.1, "Barricade": 0.1}
 PLATFORM_THICKNESS = 0.02  # a moving surface lies flat on the road, never a step to hit
 ROW_ROOM = 30.0  # a gate row needs this much clear road in front of it to be shot up
 LONGEST_QUIET = 70.0  # units without a beat before the tool warns
@@ -74,73 +78,115 @@ TRAP_MODES = ["rotate", "move"]
 EASES = ["linear", "in-quad", "out-quad", "in-out-quad", "in-back", "out-back"]
 
 
-def part(name, primitive, position, scale, color, rotation=None):
-    """One coloured primitive of a prop."""
-    obj = {"name": name, "position": position, "scale": scale,
-           "components": [{"type": "MeshRenderer", "primitive": primitive, "color": color}]}
+def part(name, primitive, position, scale, color, rotation=None, **look):
+    """One coloured primitive of a prop; `look` adds renderer fields (texture, patternColor...)."""
+    renderer = {"type": "MeshRenderer", "primitive": primitive, "color": color}
+    renderer.update(look)
+    obj = {"name": name, "position": position, "scale": scale, "components": [renderer]}
     if rotation:
         obj["rotation"] = rotation
     return obj
 
 
 def tree(crown):
-    return [part("Trunk", "Cylinder", [0, 1.2, 0], [0.5, 2.4, 0.5], [0.45, 0.3, 0.18]),
-            part("Crown", "Sphere", [0, 3.2, 0], [2.6, 2.4, 2.6], crown)]
+    return [part("Trunk", "Cylinder", [0, 1.2, 0], [0.5, 2.4, 0.5], [0.5, 0.32, 0.18]),
+            part("Crown", "Sphere", [0, 3.2, 0], [2.6, 2.4, 2.6], crown),
+            part("Top", "Sphere", [0.3, 4.3, 0.2], [1.5, 1.3, 1.5], crown)]
+
+
+def bush(color):
+    return [part("Bush", "Sphere", [0, 0.5, 0], [1.8, 1.1, 1.4], color),
+            part("Bud", "Sphere", [0.6, 0.8, 0.2], [0.9, 0.8, 0.9], color)]
 
 
 def cactus():
-    green = [0.3, 0.6, 0.3]
+    green = [0.22, 0.62, 0.3]
     return [part("Stem", "Cylinder", [0, 1.5, 0], [0.7, 3, 0.7], green),
-            part("Arm", "Cylinder", [0.7, 1.9, 0], [0.4, 1.2, 0.4], green)]
+            part("Arm", "Cylinder", [0.6, 1.9, 0], [0.4, 1.2, 0.4], green),
+            part("Flower", "Sphere", [0, 3.05, 0], [0.4, 0.3, 0.4], [1, 0.35, 0.55])]
 
 
 def rock(color):
-    return [part("Rock", "Sphere", [0, 0.5, 0], [2.2, 1.2, 1.6], color, [0, 30, 0])]
+    return [part("Rock", "Sphere", [0, 0.5, 0], [2.2, 1.2, 1.6], color, [0, 30, 0]),
+            part("Pebble", "Sphere", [1.2, 0.25, 0.4], [0.8, 0.5, 0.7], color)]
 
 
 def lamp():
-    return [part("Post", "Cylinder", [0, 2.5, 0], [0.25, 5, 0.25], [0.3, 0.3, 0.32]),
-            part("Light", "Sphere", [0, 5.1, 0], [0.7, 0.5, 0.7], [1, 0.9, 0.55])]
+    return [part("Post", "Cylinder", [0, 2.5, 0], [0.25, 5, 0.25], [0.3, 0.3, 0.34]),
+            part("Arm", "Box", [-0.6, 5, 0], [1.3, 0.15, 0.2], [0.3, 0.3, 0.34]),
+            part("Light", "Sphere", [-1.2, 4.9, 0], [0.6, 0.35, 0.6], [1, 0.92, 0.5])]
 
 
 def crates():
-    wood = [0.7, 0.5, 0.25]
+    wood = [0.82, 0.55, 0.25]
     return [part("Crate", "Box", [0, 0.6, 0], [1.2, 1.2, 1.2], wood),
-            part("Crate2", "Box", [0.3, 1.7, 0.1], [0.9, 0.9, 0.9], wood, [0, 20, 0])]
+            part("Crate2", "Box", [0.3, 1.7, 0.1], [0.9, 0.9, 0.9], [0.2, 0.55, 0.85],
+                 [0, 20, 0])]
+
+
+def buoy():
+    return [part("Float", "Cylinder", [0, 0.6, 0], [1, 1.2, 1], [1, 0.4, 0.1],
+                 texture="Stripes", textureTiling=[1, 2], patternColor=[1, 1, 1, 1]),
+            part("Cap", "Sphere", [0, 1.3, 0], [0.7, 0.5, 0.7], [1, 0.4, 0.1])]
 
 
 def pine():
-    needles = [0.15, 0.42, 0.3]
-    return [part("Trunk", "Cylinder", [0, 0.8, 0], [0.4, 1.6, 0.4], [0.4, 0.28, 0.18]),
+    needles = [0.12, 0.45, 0.3]
+    return [part("Trunk", "Cylinder", [0, 0.8, 0], [0.4, 1.6, 0.4], [0.45, 0.3, 0.18]),
             part("Low", "Box", [0, 2.2, 0], [2.2, 1.2, 2.2], needles, [0, 45, 0]),
-            part("High", "Box", [0, 3.3, 0], [1.3, 1.2, 1.3], [0.9, 0.95, 1])]
+            part("Mid", "Box", [0, 3.2, 0], [1.5, 1, 1.5], needles, [0, 20, 0]),
+            part("High", "Box", [0, 4, 0], [0.9, 0.8, 0.9], [0.92, 0.96, 1])]
 
 
 def snowman():
     snow = [0.95, 0.97, 1]
     return [part("Base", "Sphere", [0, 0.7, 0], [1.4, 1.4, 1.4], snow),
-            part("Head", "Sphere", [0, 1.75, 0], [0.9, 0.9, 0.9], snow)]
+            part("Head", "Sphere", [0, 1.75, 0], [0.9, 0.9, 0.9], snow),
+            part("Nose", "Cylinder", [0, 1.75, -0.5], [0.12, 0.4, 0.12], [1, 0.5, 0.1],
+                 [90, 0, 0]),
+            part("Scarf", "Cylinder", [0, 1.32, 0], [0.95, 0.18, 0.95], [0.9, 0.15, 0.2])]
 
 
 def pylon(color):
     return [part("Pillar", "Box", [0, 3, 0], [0.5, 6, 0.5], [0.12, 0.1, 0.18]),
-            part("Glow", "Box", [0, 6.2, 0], [1.4, 0.4, 0.4], color)]
+            part("Glow", "Box", [0, 6.2, 0], [1.4, 0.4, 0.4], color),
+            part("Band", "Box", [0, 3, 0], [0.6, 0.2, 0.6], color)]
 
 
-# A palette and a prop set per level, so the roadside tells the player where they are.
+def tower(color):
+    return [part("Block", "Box", [0, 5, 0], [3, 10, 3], [0.14, 0.1, 0.22], texture="Stripes",
+                 textureTiling=[1, 6], patternColor=color),
+            part("Roof", "Box", [0, 10.2, 0], [3.2, 0.4, 3.2], color)]
+
+
+# A palette and a prop set per level, so the roadside tells the player where they are: the sky
+# (horizon and top colours, where the fog starts and ends), the asphalt and its lines, the kerbs' two colours, the verge and its mown bands, and the props
+# that stand along it every so many units.
 THEMES = {
-    "meadow": {"road": [0.33, 0.34, 0.38], "verge": [0.36, 0.7, 0.3], "kerb": [0.9, 0.15, 0.15],
-               "props": [("Tree", lambda: tree([0.25, 0.6, 0.22])),
-                         ("Blossom", lambda: tree([0.95, 0.6, 0.75]))], "every": 22},
-    "desert": {"road": [0.4, 0.36, 0.33], "verge": [0.88, 0.72, 0.45], "kerb": [0.95, 0.45, 0.1],
-               "props": [("Cactus", cactus), ("Rock", lambda: rock([0.7, 0.45, 0.3]))],
-               "every": 26},
-    "harbour": {"road": [0.28, 0.29, 0.33], "verge": [0.55, 0.57, 0.6], "kerb": [0.95, 0.8, 0.1],
-                "props": [("Lamp", lamp), ("Crates", crates)], "every": 20},
-    "snow": {"road": [0.3, 0.32, 0.38], "verge": [0.88, 0.92, 0.98], "kerb": [0.15, 0.45, 0.9],
+    "meadow": {"sky": ([0.82, 0.92, 1], [0.25, 0.55, 0.95], 70, 240),
+               "road": [0.2, 0.21, 0.24], "verge": [0.32, 0.72, 0.28],
+               "kerb": [[0.92, 0.12, 0.12], [1, 1, 1]],
+               "props": [("Tree", lambda: tree([0.22, 0.62, 0.2])),
+                         ("Bush", lambda: bush([0.3, 0.7, 0.25])),
+                         ("Blossom", lambda: tree([1, 0.58, 0.76]))], "every": 20},
+    "desert": {"sky": ([1, 0.88, 0.7], [0.35, 0.6, 0.92], 60, 220),
+               "road": [0.25, 0.23, 0.22], "verge": [0.92, 0.74, 0.42],
+               "kerb": [[0.95, 0.35, 0.08], [1, 1, 1]],
+               "props": [("Cactus", cactus), ("Rock", lambda: rock([0.78, 0.45, 0.28]))],
+               "every": 24},
+    "harbour": {"sky": ([0.78, 0.86, 0.92], [0.35, 0.5, 0.75], 50, 200),
+                "road": [0.19, 0.2, 0.24], "verge": [0.58, 0.6, 0.64],
+                "kerb": [[1, 0.78, 0.05], [0.12, 0.12, 0.14]],
+                "props": [("Lamp", lamp), ("Crates", crates), ("Buoy", buoy)], "every": 18},
+    "snow": {"sky": ([0.92, 0.95, 1], [0.55, 0.7, 0.92], 45, 190),
+             "road": [0.21, 0.23, 0.29], "verge": [0.9, 0.94, 1],
+             "kerb": [[0.12, 0.42, 0.95], [1, 1, 1]],
              "props": [("Pine", pine), ("Snowman", snowman)], "every": 20},
-    "neon": {"road": [0.16, 0.14, 0.22], "verge": [0.22, 0.12, 0.3], "kerb": [1, 0.2, 0.75],
+    "neon": {"sky": ([0.55, 0.2, 0.55], [0.05, 0.03, 0.15], 50, 210),
+             "road": [0.1, 0.09, 0.15], "verge": [0.2, 0.1, 0.3],
+             "kerb": [[1, 0.2, 0.75], [0.2, 0.95, 1]],
              "props": [("PylonPink", lambda: pylon([1, 0.25, 0.8])),
+                       ("Tower", lambda: tower([0.2, 0.95, 1])),
                        ("PylonCyan", lambda: pylon([0.2, 0.95, 1]))], "every": 18},
 }
 
@@ -383,29 +429,50 @@ def pieces(start, end):
 
 def ground_pieces(level, theme, length):
     """Road and verge pieces; each carries GroundTextureAdjuster, which tiles its texture and
-    its first two children's by its length. The road stops where the level end lays its own
-    finish road; the verges go on beside it."""
+    its first two children's by its length: the kerbs' bands of the road, the shoulder and the
+    outer edge of a verge. The road stops where the level end lays its own finish road; the
+    verges go on beside it."""
     adjuster = {"type": "GroundTextureAdjuster"}
+    white = [1, 1, 1]
+    kerb, kerb_band = theme["kerb"]
     for index, zc, piece in pieces(-ROAD_BEHIND, length):
         road = part(f"Road_{index:02d}", "Box", [0, 0, zc], [2 * ROAD_HALF_WIDTH, 0.2, piece],
                     theme["road"])
         road["components"].append(dict(adjuster))
-        road["children"] = [part("KerbLeft", "Box", [-0.52, 0.2, 0], [0.04, 1.2, 1], theme["kerb"]),
-                            part("KerbRight", "Box", [0.52, 0.2, 0], [0.04, 1.2, 1],
-                                 theme["kerb"]),
-                            part("LaneStripe", "Box", [0, 0.55, 0], [0.015, 0.1, 1], [1, 1, 1])]
+        dashes = [1, piece / LANE_DASH]
+        road["children"] = [
+            part("KerbLeft", "Box", [-0.52, 0.2, 0], [0.04, 1.2, 1], kerb, texture="Stripes",
+                 patternColor=kerb_band + [1]),
+            part("KerbRight", "Box", [0.52, 0.2, 0], [0.04, 1.2, 1], kerb, texture="Stripes",
+                 patternColor=kerb_band + [1]),
+            part("EdgeLineLeft", "Box", [-0.47, 0.55, 0], [0.015, 0.1, 1], white),
+            part("EdgeLineRight", "Box", [0.47, 0.55, 0], [0.015, 0.1, 1], white)]
+        for lane, x in enumerate(LANE_LINES, 1):
+            road["children"].append(
+                part(f"LaneLine{lane}", "Box", [x / (2 * ROAD_HALF_WIDTH), 0.55, 0],
+                     [0.015, 0.1, 1], white, texture="Stripes", textureTiling=dashes,
+                     patternColor=theme["road"] + [1]))
         level.children.append(road)
     shade = [c * 0.85 for c in theme["verge"]]
+    mown = [c * 0.9 for c in theme["verge"]] + [1]
     for index, zc, piece in pieces(-ROAD_BEHIND, length + FINISH_ROAD):
         for side, sign in (("Left", -1), ("Right", 1)):
             x = sign * (ROAD_HALF_WIDTH + GROUND_WIDTH / 2)
             verge = part(f"Ground{side}_{index:02d}", "Box", [x, -0.2, zc],
-                         [GROUND_WIDTH, 0.2, piece], theme["verge"])
+                         [GROUND_WIDTH, 0.2, piece], theme["verge"], texture="Stripes",
+                         patternColor=mown)
             verge["components"].append(dict(adjuster))
             verge["children"] = [
                 part("Shoulder", "Box", [-sign * 0.45, 0.3, 0], [0.1, 0.6, 1], shade),
                 part("Edge", "Box", [sign * 0.48, 1.5, 0], [0.04, 4, 1], shade)]
             level.children.append(verge)
+
+
+def sky(level, theme):
+    horizon, top, fog_start, fog_end = theme["sky"]
+    level.children.append({"name": "Sky", "components": [
+        {"type": "SceneSky", "horizon": horizon + [1], "top": top + [1], "fogStart": fog_start,
+         "fogEnd": fog_end}]})
 
 
 def props(level, theme, length):
@@ -457,6 +524,7 @@ def build(path):
     name = path.stem.removeprefix("Level_")
     level = Level(name)
     theme = THEMES[theme_name]
+    sky(level, theme)
     ground_pieces(level, theme, length)
     props(level, theme, length)
     finish_z = length - FINISH_LEAD

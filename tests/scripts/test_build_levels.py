@@ -131,7 +131,7 @@ class SampleLevelTest(unittest.TestCase):
 
     def test_roadside_props_stay_off_the_road(self):
         props = [c for c in self.prefab["children"]
-                 if "template" not in c and not c["name"].startswith(("Road_", "Ground"))]
+                 if "template" not in c and not c["name"].startswith(("Road_", "Ground", "Sky"))]
         self.assertTrue(props)
         for prop in props:
             self.assertGreater(abs(prop["position"][0]), 6, prop["name"])
@@ -278,6 +278,28 @@ class ShippedLevelsTest(unittest.TestCase):
         verges = {tuple(patch(next(c for c in p["children"] if c["name"] == "GroundLeft_01"),
                               "MeshRenderer")["color"]) for p in self.levels.values()}
         self.assertEqual(len(verges), 5)
+
+    def test_each_level_has_its_own_sky_with_fog_short_of_the_far_clip(self):
+        skies = [patch(next(c for c in p["children"] if c["name"] == "Sky"), "SceneSky")
+                 for p in self.levels.values()]
+        self.assertEqual(len({tuple(s["horizon"] + s["top"]) for s in skies}), 5)
+        for s in skies:
+            self.assertLess(s["fogStart"], s["fogEnd"])
+            self.assertLessEqual(s["fogEnd"], 400, "the camera's far clip")
+
+    def test_kerbs_and_lane_lines_are_two_coloured_bands(self):
+        road = next(c for c in self.levels[1]["children"] if c["name"] == "Road_01")
+        kerbs = road["children"][:2]  # the ground adjuster tiles the first two children
+        lanes = [c for c in road["children"] if c["name"].startswith("LaneLine")]
+        self.assertEqual([k["name"] for k in kerbs], ["KerbLeft", "KerbRight"])
+        self.assertEqual(len(lanes), 2)
+        for line in kerbs + lanes:
+            look = patch(line, "MeshRenderer")
+            self.assertEqual(look["texture"], "Stripes", line["name"])
+            self.assertNotEqual(look["patternColor"][:3], look["color"], line["name"])
+        road_colour = patch(road, "MeshRenderer")["color"]
+        self.assertEqual(patch(lanes[0], "MeshRenderer")["patternColor"][:3], road_colour,
+                         "the gaps between dashes are asphalt")
 
 
 if __name__ == "__main__":

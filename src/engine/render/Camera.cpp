@@ -59,6 +59,9 @@ void Camera::reflect(FieldVisitor& v) {
     v.field("nearClip", nearClip);
     v.field("farClip", farClip);
     v.field("background", background);
+    v.field("skyTop", skyTop);
+    v.field("fogStart", fogStart);
+    v.field("fogEnd", fogEnd);
 }
 
 }  // namespace engine

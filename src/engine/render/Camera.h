@@ -12,7 +12,12 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    // The sky: `background` at the horizon, fading to `skyTop` straight up. Geometry fades into
+    // the horizon colour from `fogStart` to `fogEnd` world units away (no fog unless end > start).
     Color background{0.53f, 0.78f, 0.95f, 1.0f};
+    Color skyTop{0.53f, 0.78f, 0.95f, 1.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
 
     // The first enabled camera on an active object tagged "MainCamera", else the first camera.
     static Camera* main();

@@ -30,6 +30,7 @@ void MeshRenderer::reflect(FieldVisitor& v) {
     v.enumField("texture", texture, kMeshTextureNames);
     v.field("textureTiling", textureTiling);
     v.field("textureOffset", textureOffset);
+    v.field("patternColor", patternColor);
     v.field("enabled", enabled);
 }
 

@@ -23,6 +23,9 @@ public:
     MeshTexture texture = MeshTexture::None;
     Vec2 textureTiling{1.0f};
     Vec2 textureOffset{0.0f};
+    // The colour of the pattern's alternate cells (red and white kerbs, say); with alpha 0 they
+    // are `color` darkened.
+    Color patternColor{0.0f};
     bool enabled = true;
 
     // On, and on a live object of the scene that is active in the hierarchy.

@@ -9,16 +9,25 @@
 #include "engine/core/ComponentRoster.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
 
 namespace engine {
 
+namespace {
+
+// Spots lie this far above their ground, so that the surface under them never shows through.
+constexpr float kShadowLift = 0.01f;
+
+}  // namespace
+
 const SceneDrawList& ScenePainter::paint(Vec2 screenSize) {
     list_.clear();
     const Camera* camera = Camera::main();
     list_.hasCamera = camera != nullptr;
+    list_.hasSky = true;
     if (!camera) {
         if (!warnedNoCamera_) Log::warning("No camera in the scene: only the interface is drawn");
         warnedNoCamera_ = true;
@@ -26,9 +35,14 @@ const SceneDrawList& ScenePainter::paint(Vec2 screenSize) {
         return list_;
     }
     list_.background = camera->background;
+    list_.skyTop = camera->skyTop;
+    list_.fogStart = camera->fogStart;
+    list_.fogEnd = camera->fogEnd;
+    list_.cameraPosition = camera->transform().position();
     const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
     list_.viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     addMeshes();
+    addShadows();
     addParticles();
     return list_;
 }
@@ -46,7 +60,10 @@ void ScenePainter::addMeshes() {
 const SceneDrawList& ScenePainter::paintModel(const GameObject& root) {
     list_.clear();
     list_.hasCamera = true;
+    // A clear backdrop: no sky and no fog behind a picture.
     list_.background = Color(0.0f);
+    list_.hasSky = false;
+    list_.fogStart = list_.fogEnd = 0.0f;
     addModelMeshes(root, glm::inverse(root.transform().localToWorld()));
     frameModel();
     return list_;
@@ -91,6 +108,22 @@ void ScenePainter::frameModel() {
     list_.viewProjection = glm::perspectiveLH_NO(glm::radians(kFieldOfView), 1.0f, distance * 0.1f,
                                                  distance + 2.0f * radius) *
                            view;
+}
+
+void ScenePainter::addShadows() {
+    for (const BlobShadow* shadow : ComponentRoster<BlobShadow>::all()) {
+        if (!shadow->drawn()) continue;
+        const float opacity = shadow->opacity();
+        const float diameter = shadow->diameter();
+        if (opacity <= 0.0f || diameter <= 0.0f) continue;
+        const Vec3 above = shadow->transform().position();
+        const Vec3 spot(above.x, shadow->groundHeight + kShadowLift, above.z);
+        const Mat4 model =
+            glm::scale(glm::translate(Mat4(1.0f), spot), Vec3(diameter, 1.0f, diameter));
+        MeshInstance instance = MeshInstance::make(model, Color(0.0f, 0.0f, 0.0f, opacity));
+        instance.pattern = MeshInstance::kSoftSpot;
+        list_.shadows.push_back(instance);
+    }
 }
 
 void ScenePainter::addParticles() {

@@ -10,9 +10,9 @@ namespace engine {
 
 class Camera;
 
-// Turns the current engine's cameras, mesh renderers and world particle systems into the scene
-// draw list of this frame. Reads only the rosters of those components; the list's buffers are
-// kept, so a steady frame allocates nothing.
+// Turns the current engine's cameras, mesh renderers, blob shadows and world particle systems into
+// the scene draw list of this frame. Reads only the rosters of those components; the list's buffers
+// are kept, so a steady frame allocates nothing.
 class ScenePainter {
 public:
     const SceneDrawList& paint(Vec2 screenSize);
@@ -28,6 +28,7 @@ public:
 
 private:
     void addMeshes();
+    void addShadows();
     void addParticles();
     void addModelMeshes(const GameObject& object, const Mat4& rootToWorldInverse);
     void frameModel();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -29,7 +30,8 @@ protected:
     ScenePainterTest() {
         GameObject& camera = world().createObject("Camera");
         camera.setTag("MainCamera");
-        camera.addComponent<engine::Camera>().background = {0.1f, 0.2f, 0.3f, 1.0f};
+        camera_ = &camera.addComponent<engine::Camera>();
+        camera_->background = {0.1f, 0.2f, 0.3f, 1.0f};
     }
     engine::World& world() { return engine.world(); }
     MeshRenderer& shape(const char* name, Primitive primitive = Primitive::Box) {
@@ -40,6 +42,7 @@ protected:
 
     engine::Engine engine{5};
     engine::ScenePainter painter;
+    engine::Camera* camera_ = nullptr;
 };
 
 TEST_F(ScenePainterTest, ListsOnlyTheShapesThatAreOnInTheLiveScene) {
@@ -96,6 +99,92 @@ TEST_F(ScenePainterTest, WorldParticlesAreListedAndInterfaceOnesLeftToTheInterfa
     EXPECT_GT(particles, 0u);
     EXPECT_TRUE(onInterface.onInterface());
     EXPECT_FALSE(inWorld.onInterface());
+}
+
+TEST_F(ScenePainterTest, CarriesTheCamerasSkyFogAndPlace) {
+    engine::Camera& camera = *camera_;
+    camera.skyTop = {0.2f, 0.4f, 0.9f, 1.0f};
+    camera.fogStart = 40.0f;
+    camera.fogEnd = 200.0f;
+    camera.transform().setLocalPosition({1.0f, 6.0f, -10.0f});
+
+    const engine::SceneDrawList& list = painter.paint(kScreen);
+
+    EXPECT_EQ(list.background, engine::Color(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(list.skyTop, engine::Color(0.2f, 0.4f, 0.9f, 1.0f));
+    EXPECT_FLOAT_EQ(list.fogStart, 40.0f);
+    EXPECT_FLOAT_EQ(list.fogEnd, 200.0f);
+    EXPECT_TRUE(list.hasFog());
+    EXPECT_EQ(list.cameraPosition, engine::Vec3(1.0f, 6.0f, -10.0f));
+
+    camera.fogEnd = camera.fogStart;
+    EXPECT_FALSE(painter.paint(kScreen).hasFog());
+}
+
+// A grounded kart-sized object: origin 0.9 above a road whose top is at 0.1.
+struct ShadowCase {
+    const char* name;
+    float height;  // of the object's origin
+    float scale;   // the object's uniform scale
+    float opacity;
+    float diameter;
+};
+
+class ScenePainterShadowTest : public ScenePainterTest,
+                               public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(ScenePainterShadowTest, LiesOnTheGroundUnderItsObjectAndFadesAsItRises) {
+    const ShadowCase& c = GetParam();
+    GameObject& kart = world().createObject("Kart");
+    kart.transform().setLocalPosition({2.0f, c.height, 30.0f});
+    kart.transform().setLocalScale(engine::Vec3(c.scale));
+    auto& shadow = kart.addComponent<engine::BlobShadow>();
+    shadow.radius = 1.5f;
+    shadow.groundHeight = 0.1f;
+    shadow.restHeight = 0.9f;
+    shadow.fadeHeight = 4.0f;
+    shadow.darkness = 0.5f;
+
+    const engine::SceneDrawList& list = painter.paint(kScreen);
+
+    if (c.opacity == 0.0f) {
+        EXPECT_TRUE(list.shadows.empty());
+        return;
+    }
+    ASSERT_EQ(list.shadows.size(), 1u);
+    const engine::MeshInstance& spot = list.shadows[0];
+    const engine::Vec3 centre(spot.model[3]);
+    EXPECT_FLOAT_EQ(centre.x, 2.0f);
+    EXPECT_FLOAT_EQ(centre.z, 30.0f);
+    EXPECT_GT(centre.y, 0.1f) << "just above the road";
+    EXPECT_LT(centre.y, 0.15f);
+    EXPECT_NEAR(glm::length(engine::Vec3(spot.model[0])), c.diameter, 1e-4f);
+    EXPECT_NEAR(glm::length(engine::Vec3(spot.model[2])), c.diameter, 1e-4f);
+    EXPECT_NEAR(spot.color.w, c.opacity, 1e-4f);
+    EXPECT_EQ(spot.color.x, 0.0f);
+    EXPECT_EQ(spot.pattern, engine::MeshInstance::kSoftSpot);
+    EXPECT_GT(spot.model[1][1], 0.0f) << "faces up, so the one-sided plane shows from above";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ScenePainterShadowTest,
+                         ::testing::Values(ShadowCase{"Standing", 1.0f, 1.0f, 0.5f, 3.0f},
+                                           ShadowCase{"SunkBelowItsStand", 0.5f, 1.0f, 0.5f, 3.0f},
+                                           ShadowCase{"HalfwayUp", 3.0f, 1.0f, 0.25f, 2.25f},
+                                           ShadowCase{"TwiceAsBig", 1.0f, 2.0f, 0.5f, 6.0f},
+                                           ShadowCase{"HighAboveTheFade", 9.0f, 1.0f, 0.0f, 0.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ScenePainterTest, ShadowsOfHiddenOrSwitchedOffObjectsAreNotDrawn) {
+    auto shadowOn = [this](const char* name) -> engine::BlobShadow& {
+        return world().createObject(name).addComponent<engine::BlobShadow>();
+    };
+    shadowOn("Shown");
+    shadowOn("Off").enabled = false;
+    shadowOn("Hidden").gameObject().setActive(false);
+    world().destroy(shadowOn("Doomed").gameObject());
+    world().createAsset("Template").addComponent<engine::BlobShadow>();
+
+    EXPECT_EQ(painter.paint(kScreen).shadows.size(), 1u);
 }
 
 TEST(ScenePainterNoCamera, DrawsNothingOfTheWorldAndSaysSoOnce) {

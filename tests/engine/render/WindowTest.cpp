@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -69,7 +70,8 @@ protected:
         ASSERT_TRUE(renderer->ready());
         camera = &world().createObject("Camera").addComponent<engine::Camera>();
         camera->gameObject().setTag("MainCamera");
-        camera->background = kBackground;
+        // A flat sky, so that the background is one known colour everywhere.
+        camera->background = camera->skyTop = kBackground;
     }
     void TearDown() override { std::remove(screenshotPath.c_str()); }
 
@@ -185,6 +187,96 @@ TEST_F(WindowTest, ParticlesAreDrawnAsLitShapesBlendedOverTheScene) {
     EXPECT_GT(blended[0], 40) << "half-clear particle";
     EXPECT_GT(blended[2], 40) << "wall seen through it";
     EXPECT_LT(blended[1], 20);
+}
+
+TEST_F(WindowTest, SkyFadesFromTheHorizonUpAndFogHidesFarShapesInIt) {
+    const Color horizon{0.9f, 0.9f, 0.6f, 1.0f}, top{0.1f, 0.3f, 0.9f, 1.0f};
+    camera->background = horizon;
+    camera->skyTop = top;
+    camera->fogStart = 20.0f;
+    camera->fogEnd = 60.0f;
+    const Color red{1, 0, 0, 1};
+    addShape(engine::Primitive::Box, red, {-1.2f, 0, 6});
+    addShape(engine::Primitive::Box, red, {15, 0, 90}, Vec3(12.0f));
+
+    const Picture shot = renderAndCapture(nullptr);
+    const Rgb horizonRgb{230, 230, 153};
+    const Rgb highest = shot.at({kWidth / 2, kHeight - 2});
+    const Rgb lowest = shot.at({kWidth / 2, 2});
+    EXPECT_FALSE(near(highest, lowest, 40)) << "a flat sky";
+    EXPECT_TRUE(near(lowest, horizonRgb, 3)) << "below the horizon the sky keeps its colour";
+    EXPECT_LT(highest[0], 150) << "looking up the sky turns toward its top colour";
+    EXPECT_GT(highest[2], 153);
+    EXPECT_TRUE(hasHue(shot.at(onScreen({-1.2f, 0, 5.5f})), {255, 0, 0})) << "near box";
+    EXPECT_TRUE(near(shot.at(onScreen({15, 0, 84})), horizonRgb, 3)) << "far box in the fog";
+}
+
+TEST_F(WindowTest, StripesTakeThePatternColourOrDarkenTheirOwn) {
+    const Vec3 faceCamera{-90, 0, 0};
+    // One band across v each: the far half of the plane (v from 0.5 to 1) is the alternate cell.
+    auto& kerb =
+        addShape(engine::Primitive::Plane, {1, 0, 0, 1}, {-1, 0, 6}, Vec3(1.6f), faceCamera);
+    kerb.texture = engine::MeshTexture::Stripes;
+    kerb.patternColor = {1, 1, 1, 1};
+    auto& plain =
+        addShape(engine::Primitive::Plane, {1, 0, 0, 1}, {1, 0, 6}, Vec3(1.6f), faceCamera);
+    plain.texture = engine::MeshTexture::Stripes;
+    ASSERT_GT(kerb.transform().transformPoint({0, 0, 0.4f}).y, 0.5f) << "v grows upward";
+
+    const Picture shot = renderAndCapture(nullptr);
+    const Rgb red = shot.at(onScreen({-1, -0.4f, 6}));
+    const Rgb white = shot.at(onScreen({-1, 0.4f, 6}));
+    EXPECT_TRUE(hasHue(red, {255, 0, 0})) << "the renderer's colour";
+    EXPECT_TRUE(hasHue(white, {255, 255, 255})) << "the pattern colour";
+    const Rgb darkened = shot.at(onScreen({1, 0.4f, 6}));
+    EXPECT_TRUE(hasHue(darkened, {255, 0, 0})) << "no pattern colour: still red";
+    EXPECT_LT(darkened[0] + 20, red[0]) << "but darker";
+}
+
+TEST_F(WindowTest, ShadowsDarkenTheGroundUnderTheirObjectOnly) {
+    camera->transform().setLocalPosition({0, 6, -4});
+    camera->transform().setLocalEulerAngles({50, 0, 0});
+    addShape(engine::Primitive::Plane, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 4}, {20, 1, 20});
+    engine::GameObject& ball = world().createObject("Ball");
+    ball.transform().setLocalPosition({-1.5f, 1.0f, 4});
+    auto& shadow = ball.addComponent<engine::BlobShadow>();
+    shadow.radius = 1.0f;
+    shadow.restHeight = 1.0f;
+
+    const Picture shot = renderAndCapture(nullptr);
+    const Rgb under = shot.at(onScreen({-1.5f, 0, 4}));
+    const Rgb beside = shot.at(onScreen({1.5f, 0, 4}));
+    EXPECT_LT(under[0] + 40, beside[0]) << "no shadow under the ball";
+    EXPECT_TRUE(near(shot.at(onScreen({-1.5f + 0.98f, 0, 4})), beside, 12))
+        << "the spot fades to nothing at its rim";
+}
+
+TEST_F(WindowTest, MultisampledFramesSmoothEdgesAndStillMakeScreenshots) {
+    EXPECT_EQ(renderer->multisamples(), 0) << "the software rasterizer draws plain frames";
+    renderer = std::make_unique<engine::GlRenderer>(4);
+    ASSERT_TRUE(renderer->ready());
+    ASSERT_EQ(renderer->multisamples(), 4);
+    // A slanted white box on black: its long edges cross pixels part-way.
+    camera->background = camera->skyTop = Color(0, 0, 0, 1);
+    addShape(engine::Primitive::Box, Color(1), {0, 0, 6}, {2, 3, 0.2f}, {0, 0, 17});
+    engine::DrawList overlay;
+    overlay.quads.push_back({{10, 5}, {50, 45}, {0, 0}, {1, 1}, {0, 1, 0, 1}, -1});
+
+    const Picture shot = renderAndCapture(&overlay);
+    ASSERT_EQ(shot.height(), kHeight);
+    const int boxRed = shot.at(onScreen({0, 0, 5.8f}))[0];
+    EXPECT_GT(boxRed, 120) << "the box";
+    EXPECT_TRUE(near(shot.at({kWidth - 3, kHeight - 3}), {0, 0, 0}, 1)) << "the sky";
+    EXPECT_TRUE(near(shot.at({30, 25}), {0, 255, 0}, 2)) << "the interface on top";
+    int partlyCovered = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int red = shot.at({x, y})[0];
+            if (red > 30 && red < boxRed - 30) ++partlyCovered;
+        }
+    }
+    EXPECT_GT(partlyCovered, 100) << "edges in between box and sky";
+    EXPECT_EQ(renderer->drawCalls(), 3) << "sky, the box and one run of quads";
 }
 
 TEST_F(WindowTest, BadInterfaceTexturesAreLoggedAndDrawnInPlainColour) {

@@ -18,6 +18,7 @@ constexpr GLuint kNormalMatrix = 6;  // three columns
 constexpr GLuint kColor = 9;
 constexpr GLuint kTexturePlacement = 10;
 constexpr GLuint kPattern = 11;
+constexpr GLuint kPatternColor = 12;
 
 constexpr std::size_t kInitialCapacity = 64;
 
@@ -67,11 +68,12 @@ void GlInstanceBatch::bindAttributes(unsigned meshBuffer) {
     instanceAttribute(kColor, 4, offsetof(MeshInstance, color));
     instanceAttribute(kTexturePlacement, 4, offsetof(MeshInstance, texturePlacement));
     instanceAttribute(kPattern, 1, offsetof(MeshInstance, pattern));
+    instanceAttribute(kPatternColor, 4, offsetof(MeshInstance, patternColor));
     glBindVertexArray(0);
 }
 
-void GlInstanceBatch::draw(const std::vector<MeshInstance>& instances) {
-    if (instances.empty()) return;
+int GlInstanceBatch::draw(const std::vector<MeshInstance>& instances) {
+    if (instances.empty()) return 0;
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (instances.size() > bufferCapacity_) {
@@ -85,6 +87,7 @@ void GlInstanceBatch::draw(const std::vector<MeshInstance>& instances) {
                     instances.data());
     glFrontFace(mirrored_ ? GL_CCW : GL_CW);
     glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_, static_cast<GLsizei>(instances.size()));
+    return 1;
 }
 
 }  // namespace engine

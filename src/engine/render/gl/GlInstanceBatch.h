@@ -16,8 +16,9 @@ public:
     GlInstanceBatch(const GlInstanceBatch&) = delete;
     GlInstanceBatch& operator=(const GlInstanceBatch&) = delete;
 
-    // Uploads this frame's copies and draws them with the bound program.
-    void draw(const std::vector<MeshInstance>& instances);
+    // Uploads this frame's copies and draws them with the bound program; returns the number of
+    // draw calls made (none for no copies).
+    int draw(const std::vector<MeshInstance>& instances);
 
 private:
     void bindAttributes(unsigned meshBuffer);

@@ -19,7 +19,8 @@ public:
     explicit GlParticles(const std::array<std::unique_ptr<GlMesh>, kPrimitiveCount>& meshes);
 
     // After the opaque scene, with the mesh program bound and its view set; one list per shape.
-    void draw(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& particles);
+    // Returns the number of draw calls made.
+    int draw(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& particles);
 
 private:
     std::array<std::unique_ptr<GlInstanceBatch>, kPrimitiveCount> batches_;

@@ -20,58 +20,108 @@ layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec4 aTexturePlacement;
 layout(location = 11) in float aPattern;
+layout(location = 12) in vec4 aPatternColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
+out vec4 vPatternColor;
 out vec2 vUv;
+out vec2 vSpot;
 flat out float vPattern;
 void main() {
-    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
+    vPatternColor = aPatternColor;
     vUv = (aPosition.xz + 0.5) * aTexturePlacement.xy + aTexturePlacement.zw;
+    vSpot = aPosition.xz * 2.0;
     vPattern = aPattern;
 }
 )";
 
-// Lit from above, a little to the right and from behind the usual camera, so that the top, sides
-// and front of a box facing the camera all read as different shades. Patterns (1 stripes across
-// v, 2 a checker) darken every other cell.
+// Lit by one sun from above, a little to the right and from behind the usual camera, so that the
+// top, sides and front of a box facing the camera all read as different shades; the shadowed
+// sides take a cool tint from the sky. Patterns (1 stripes across v, 2 a checker) give every
+// other cell the pattern colour, or darken it; a soft spot (100) is opaque at the centre of a unit
+// plane and clear at its rim. Far surfaces fade into the fog, which matches the sky's horizon.
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
+in vec4 vPatternColor;
 in vec2 vUv;
+in vec2 vSpot;
 flat in float vPattern;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 const vec3 kTowardLight = normalize(vec3(0.3, 0.9, -0.4));
-const float kAmbient = 0.45;
-const float kDiffuse = 0.55;
+const vec3 kSun = vec3(0.62, 0.6, 0.55);
+const vec3 kAmbient = vec3(0.42, 0.45, 0.52);
 const float kPatternShade = 0.7;
 float patternCell() {
     if (vPattern > 1.5) return mod(floor(vUv.x) + floor(vUv.y), 2.0);
     if (vPattern > 0.5) return step(0.5, fract(vUv.y));
     return 0.0;
 }
+float fogAmount() {
+    if (uFogRange.y <= uFogRange.x) return 0.0;
+    float distanceAway = length(vWorld - uCameraPosition);
+    return smoothstep(uFogRange.x, uFogRange.y, distanceAway);
+}
 void main() {
-    float light = kAmbient + kDiffuse * max(dot(normalize(vNormal), kTowardLight), 0.0);
-    light *= mix(1.0, kPatternShade, patternCell());
-    fragColor = vec4(vColor.rgb * light, vColor.a);
+    vec4 color = vColor;
+    if (vPattern > 99.5) {
+        float rim = length(vSpot);
+        color.a *= 1.0 - smoothstep(0.2, 1.0, rim);
+    } else if (patternCell() > 0.5) {
+        color.rgb = vPatternColor.a > 0.0 ? vPatternColor.rgb : color.rgb * kPatternShade;
+    }
+    vec3 light = kAmbient + kSun * max(dot(normalize(vNormal), kTowardLight), 0.0);
+    vec3 lit = color.rgb * light;
+    fragColor = vec4(mix(lit, uFogColor, fogAmount()), color.a);
 }
 )";
 
+// Samples a pixel of the multisampled frame on a graphics chip.
+constexpr int kHardwareSamples = 4;
+
+// Mesa's and others' rasterizers that run on the processor: on them 4x multisampling alone costs
+// more than a whole frame's budget.
+bool softwareRasterizer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (renderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int chosenSamples(int samples, const std::string& renderer) {
+    if (samples != GlRenderer::kAutomaticSamples) return samples;
+    if (!softwareRasterizer(renderer)) return kHardwareSamples;
+    Log::info("Drawing without multisampling on the software rasterizer " + renderer);
+    return 0;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer(int samples) {
     hasContext_ = epoxy_gl_version() > 0;
     if (!hasContext_) {
         Log::error("GlRenderer needs a current GL context; nothing will be drawn");
         return;
     }
-    Log::info(std::string("Rendering with ") +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::info("Rendering with " + rendererName + ", " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     meshProgram_ = std::make_unique<GlProgram>("mesh", kMeshVertexShader, kMeshFragmentShader);
     viewProjectionUniform_ = meshProgram_->uniform("uViewProjection");
+    cameraPositionUniform_ = meshProgram_->uniform("uCameraPosition");
+    fogColorUniform_ = meshProgram_->uniform("uFogColor");
+    fogRangeUniform_ = meshProgram_->uniform("uFogRange");
     for (std::size_t p = 0; p < kPrimitiveCount; ++p) {
         meshes_[p] = std::make_unique<GlMesh>(PrimitiveMesh::build(static_cast<Primitive>(p)));
         for (bool mirrored : {false, true}) {
@@ -80,12 +130,14 @@ GlRenderer::GlRenderer() {
     }
     particles_ = std::make_unique<GlParticles>(meshes_);
     screenQuads_ = std::make_unique<GlScreenQuads>();
+    sky_ = std::make_unique<GlSky>();
+    frame_ = std::make_unique<GlMultisampleTarget>(chosenSamples(samples, rendererName));
 }
 
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::ready() const {
-    return hasContext_ && meshProgram_->valid() && screenQuads_->ready();
+    return hasContext_ && meshProgram_->valid() && screenQuads_->ready() && sky_->ready();
 }
 
 void GlRenderer::render(const SceneDrawList& scene, Vec2 drawableSize, const DrawList* drawList) {
@@ -93,28 +145,56 @@ void GlRenderer::render(const SceneDrawList& scene, Vec2 drawableSize, const Dra
     frameWidth_ = static_cast<int>(drawableSize.x);
     frameHeight_ = static_cast<int>(drawableSize.y);
     if (frameWidth_ <= 0 || frameHeight_ <= 0) return;  // minimised
+    const bool multisampled = frame_->bind(frameWidth_, frameHeight_);
     glViewport(0, 0, frameWidth_, frameHeight_);
-    drawScene(scene);
-    if (drawList) screenQuads_->draw(*drawList, drawableSize);
+    drawCalls_ = drawScene(scene);
+    if (drawList) drawCalls_ += screenQuads_->draw(*drawList, drawableSize);
+    if (multisampled) frame_->resolve();
 }
 
-void GlRenderer::drawScene(const SceneDrawList& scene) {
+int GlRenderer::multisamples() const {
+    return hasContext_ ? frame_->samples() : 0;
+}
+
+int GlRenderer::drawScene(const SceneDrawList& scene) {
     const Color& background = scene.background;
     glClearColor(background.x, background.y, background.z, background.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!scene.hasCamera || !meshProgram_->valid()) return;
+    if (!scene.hasCamera || !meshProgram_->valid()) return 0;
+    int calls = scene.hasSky ? sky_->draw(scene.viewProjection, scene.background, scene.skyTop) : 0;
 
     meshProgram_->use();
     glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &scene.viewProjection[0][0]);
+    glUniform3f(cameraPositionUniform_, scene.cameraPosition.x, scene.cameraPosition.y,
+                scene.cameraPosition.z);
+    glUniform3f(fogColorUniform_, background.x, background.y, background.z);
+    glUniform2f(fogRangeUniform_, scene.fogStart, scene.fogEnd);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (std::size_t i = 0; i < batches_.size(); ++i) batches_[i]->draw(scene.meshes[i]);
-    particles_->draw(scene.particles);
+    for (std::size_t i = 0; i < batches_.size(); ++i) calls += batches_[i]->draw(scene.meshes[i]);
+    calls += drawShadows(scene.shadows);
+    calls += particles_->draw(scene.particles);
     glBindVertexArray(0);
+    return calls;
+}
+
+int GlRenderer::drawShadows(const std::vector<MeshInstance>& shadows) {
+    if (shadows.empty()) return 0;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Spots lie on the ground: drawn over it, never hiding one another or what stands on them.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    const int calls = batches_[2 * static_cast<std::size_t>(Primitive::Plane)]->draw(shadows);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return calls;
 }
 
 void GlRenderer::renderPicture(const SceneDrawList& scene, int size, TextureImage& image) {

@@ -71,9 +71,9 @@ GlScreenQuads::~GlScreenQuads() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void GlScreenQuads::draw(const DrawList& list, Vec2 screenSize) {
+int GlScreenQuads::draw(const DrawList& list, Vec2 screenSize) {
     textures_.sync(list.textures);
-    if (list.quads.empty() || !ready()) return;
+    if (list.quads.empty() || !ready()) return 0;
 
     vertices_.clear();
     for (const ScreenQuad& quad : list.quads) appendQuad(quad);
@@ -96,15 +96,18 @@ void GlScreenQuads::draw(const DrawList& list, Vec2 screenSize) {
 
     std::size_t runStart = 0;
     unsigned runTexture = textures_.texture(textureIndex(list.quads[0], list));
+    int calls = 1;
     for (std::size_t i = 1; i < list.quads.size(); ++i) {
         const unsigned texture = textures_.texture(textureIndex(list.quads[i], list));
         if (texture == runTexture) continue;
         drawRun(runTexture, runStart, i - runStart);
         runStart = i;
         runTexture = texture;
+        ++calls;
     }
     drawRun(runTexture, runStart, list.quads.size() - runStart);
     glDisable(GL_BLEND);
+    return calls;
 }
 
 int GlScreenQuads::textureIndex(const ScreenQuad& quad, const DrawList& list) {

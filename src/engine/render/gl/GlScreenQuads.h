@@ -19,7 +19,8 @@ public:
     GlScreenQuads& operator=(const GlScreenQuads&) = delete;
 
     bool ready() const { return program_.valid(); }
-    void draw(const DrawList& list, Vec2 screenSize);
+    // Returns the number of draw calls made.
+    int draw(const DrawList& list, Vec2 screenSize);
 
 private:
     struct Vertex {
