@@ -101,7 +101,7 @@ void BulletBehaviour::Awake() {
 void BulletBehaviour::OnEnable() {
     ++useCount;
     returned = false;
-    bulletRb = getComponent<engine::Rigidbody>();
+    bulletRb = engine::Ref(getComponent<engine::Rigidbody>());
     if (!bulletRb)
         engine::Log::warning("BulletBehaviour: '" + gameObject().name() + "' has no body");
     flyForward();

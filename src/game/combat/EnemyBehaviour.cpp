@@ -68,7 +68,7 @@ float EnemyBehaviour::Speed() const {
 
 void EnemyBehaviour::Start() {
     if (EX_GameManager* game = EX_GameManager::Instance()) {
-        evolveSource = game;
+        evolveSource = engine::Ref(game);
         evolveListener = game->KartEvolve.addListener([self = engine::Ref<EnemyBehaviour>(this)] {
             if (self) self->SetKart();
         });
@@ -98,9 +98,10 @@ void EnemyBehaviour::SetKart() {
     maxXP = KartXP = FindKartXP();
     if (FillBar* bar = HealthSlider.get()) bar->setFillAmount(1.0f);
     showXP();
-    bodyRenderer = rendererOf(kart->Body);
+    bodyRenderer = engine::Ref(rendererOf(kart->Body));
     for (std::size_t i = 0; i < 2; ++i) {
-        wheelRenderers[i] = i < kart->Wheels.size() ? rendererOf(kart->Wheels[i]) : nullptr;
+        wheelRenderers[i] =
+            engine::Ref(i < kart->Wheels.size() ? rendererOf(kart->Wheels[i]) : nullptr);
     }
     if (kart->Wheels.size() < 2) {
         engine::Log::warning("EnemyBehaviour '" + gameObject().name() +

@@ -57,7 +57,8 @@ engine::Vec2 screenPositionOf(const engine::GameObject& widget) {
 }  // namespace
 
 int EX_GameManager::reportedLevelNumber() {
-    return EX_LevelManager::Instance()->currentLevelNumber + 1;
+    return EX_LevelManager::ValueOr(
+        0, [](const EX_LevelManager& levels) { return levels.currentLevelNumber + 1; });
 }
 
 void EX_GameManager::Start() {

@@ -22,7 +22,7 @@ engine::Camera* LookAtCamera::mainCamera() {
     const engine::Camera* kept = camera.get();
     const bool stillMain =
         kept && kept->isActiveAndEnabled() && kept->gameObject().compareTag("MainCamera");
-    if (!stillMain) camera = engine::Camera::main();
+    if (!stillMain) camera = engine::Ref(engine::Camera::main());
     return camera.get();
 }
 

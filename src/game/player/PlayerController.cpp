@@ -80,7 +80,7 @@ void PlayerController::Karts::reflect(engine::FieldVisitor& v) {
 // ---- Lifecycle -------------------------------------------------------------------------------
 
 void PlayerController::Start() {
-    playerRb = getComponent<engine::Rigidbody>();
+    playerRb = engine::Ref(getComponent<engine::Rigidbody>());
     reportMissingParts();
     CarSpeed = DefaultSpeed;
     currentSpeedSideways = runSpeedSideways;
@@ -290,7 +290,7 @@ void PlayerController::AddOrbsAtStart(float value, OrbTypes type) {
         }
         orb->OrbValue = value;
         orb->OrbType = type;
-        OrbObjList.push_back(orb);
+        OrbObjList.emplace_back(orb);
     }
 }
 
@@ -484,7 +484,7 @@ void PlayerController::SpawnText(const std::string& text, const engine::Color& c
     const float y = random.range(0.0f, 0.05f);
     floating.transform().setLocalPosition({x, y, 0.0f});
     floating.transform().setLocalEulerAngles({0.0f, 0.0f, random.range(-10.0f, 10.0f)});
-    const engine::Ref<engine::Label> label = floating.getComponentInChildren<engine::Label>(true);
+    const engine::Ref<engine::Label> label(floating.getComponentInChildren<engine::Label>(true));
     if (!label) {
         engine::Log::warning("EvolveText '" + EvolveText->name() + "' has no Label");
     } else {

@@ -20,7 +20,7 @@ void ObjectPool::reflect(engine::FieldVisitor& v) {
 
 void ObjectPool::Awake() {
     pooledObjects.clear();
-    poolParent = &gameObject().world().createObject("Object Pool");
+    poolParent = engine::Ref(&gameObject().world().createObject("Object Pool"));
     for (const PooledObject& entry : objectsToPool) prewarm(entry);
 }
 

@@ -22,7 +22,7 @@ void Platforms::Start() {
 }
 
 void Platforms::SetPlatformMaterial() {
-    surface = gameObject().getComponentInChildren<engine::MeshRenderer>();
+    surface = engine::Ref(gameObject().getComponentInChildren<engine::MeshRenderer>());
     engine::MeshRenderer* renderer = surface.get();
     if (!renderer) {
         engine::Log::warning("Platforms '" + gameObject().name() + "' has no surface to scroll");

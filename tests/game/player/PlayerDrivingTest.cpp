@@ -231,7 +231,7 @@ TEST_F(PlayerDrivingTest, WheelsSpinByTheSpeedInDegreesPerFrame) {
 
 TEST_F(PlayerDrivingTest, DeveloperKeysWorkInAnyState) {
     game().state = game::EX_GameManager::STATE::Pause;
-    const engine::Ref<game::PlayerOrb> front = kart().OrbObjList.front();
+    const engine::Ref<game::PlayerOrb> front(kart().OrbObjList.front());
     input.once = [](engine::Input& in) {
         in.pressKey(engine::Key::S);
         in.pressKey(engine::Key::L);

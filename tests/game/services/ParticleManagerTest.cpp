@@ -51,8 +51,8 @@ protected:
 };
 
 TEST_F(ParticleManagerTest, TwoImpactsInOneFramePlayTwoCopiesAndParkThemTwoSecondsLater) {
-    spawner().InsParticle(&hit, {1, 2, 3}, 2.0f);
-    spawner().InsParticle(&hit, {-4, 0, 7}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), {1, 2, 3}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), {-4, 0, 7}, 2.0f);
 
     const auto playing = activeTopLevelEffects();
     ASSERT_EQ(playing.size(), 2u);
@@ -74,7 +74,7 @@ TEST_F(ParticleManagerTest, TwoImpactsInOneFramePlayTwoCopiesAndParkThemTwoSecon
 
 TEST_F(ParticleManagerTest, PausedGameKeepsEffectsOutOfThePool) {
     engine.time().setTimeScale(0.0f);
-    spawner().InsParticle(&hit, {0, 1, 0}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), {0, 1, 0}, 2.0f);
     seconds(3.0f);
     ASSERT_EQ(activeTopLevelEffects().size(), 1u);
     EXPECT_TRUE(playsWithSubEffect(*activeTopLevelEffects()[0]));
@@ -86,7 +86,7 @@ TEST_F(ParticleManagerTest, PausedGameKeepsEffectsOutOfThePool) {
 
 TEST_F(ParticleManagerTest, LifetimeOfZeroParksTheEffectAtOnce) {
     GameObject* parked = idle(hit).front();
-    spawner().InsParticle(&hit, {0, 1, 0}, 0.0f);
+    spawner().InsParticle(engine::Ref(&hit), {0, 1, 0}, 0.0f);
 
     EXPECT_TRUE(activeTopLevelEffects().empty());
     EXPECT_EQ(idle(hit), std::vector<GameObject*>{parked});
@@ -97,7 +97,7 @@ TEST_F(ParticleManagerTest, ParentedFormPlaysAtAPositionRelativeToTheParent) {
     GameObject& kart = world().createObject("Kart");
     kart.transform().setPosition({5, 1, 0});
 
-    spawner().InsParticle(&hit, kart.transform(), {0, 1, 2}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), kart.transform(), {0, 1, 2}, 2.0f);
 
     ASSERT_EQ(kart.transform().childCount(), 1u);
     GameObject& copy = kart.transform().child(0)->gameObject();
