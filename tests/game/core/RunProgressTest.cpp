@@ -94,6 +94,9 @@ protected:
         game->StarPrefab = engine::Ref(&star);
         pool = game::ObjectPool::Instance();
         pool->objectsToPool.push_back({engine::Ref(&star), 5});
+        GameObject& holder = world.createAsset("StarHolder");
+        game->StarHolderPrefab = engine::Ref(&holder);
+        pool->objectsToPool.push_back({engine::Ref(&holder), 5});
     }
 
     void setXP(float xp, int expectedIndex) {
