@@ -22,15 +22,13 @@ class ParticleSystem;
 // The list and its textures are reused, so a steady frame allocates nothing.
 class UiPainter {
 public:
-    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Texture indices in the draw list.
     static constexpr int kSpriteTexture = 0;
     static constexpr int kRegularTexture = 1;
     static constexpr int kBoldTexture = 2;
 
-    explicit UiPainter(const std::string& regularFont = kRegularFont,
-                       const std::string& boldFont = kBoldFont);
+    // The fonts are the application's: it names their files.
+    UiPainter(const std::string& regularFont, const std::string& boldFont);
     // The draw list points at the painter's own atlases.
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
