@@ -99,8 +99,8 @@ void BulletBehaviour::Awake() {
 }
 
 void BulletBehaviour::OnEnable() {
-    ++useCount;
-    returned = false;
+    ++useCount_;
+    returned_ = false;
     bulletRb = engine::Ref(getComponent<engine::Rigidbody>());
     if (!bulletRb)
         engine::Log::warning("BulletBehaviour: '" + gameObject().name() + "' has no body");
@@ -126,7 +126,7 @@ void BulletBehaviour::Update() {
 
 void BulletBehaviour::OnTriggerEnter(engine::Collider& other) {
     // Contacts queued in the same physics step may still arrive after the bullet finished.
-    if (returned) return;
+    if (returned_) return;
     engine::GameObject& object = other.gameObject();
     if (IsIgnored(object)) return;
     IgnoreList.emplace_back(&object);
@@ -198,7 +198,7 @@ void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& 
 }
 
 void BulletBehaviour::CheckRicochet() {
-    if (returned) return;
+    if (returned_) return;
     if (BulletType != OrbTypes::Lightning || hitCount == 1) {
         finish();
         return;
@@ -208,13 +208,13 @@ void BulletBehaviour::CheckRicochet() {
     openRicochetArea();
     destroyTimer = kRedirectLifetime;
     EX_TimeManager::After(kRedirectDelay,
-                          [bullet = engine::Ref<BulletBehaviour>(this), use = useCount] {
+                          [bullet = engine::Ref<BulletBehaviour>(this), use = useCount_] {
                               if (BulletBehaviour* b = bullet.get()) b->redirect(use);
                           });
 }
 
 void BulletBehaviour::redirect(std::uint32_t use) {
-    if (use != useCount || returned) return;  // finished, or already on a later use
+    if (use != useCount_ || returned_) return;  // finished, or already on a later use
     const auto* area = RicochetArea ? RicochetArea->getComponent<game::RicochetArea>() : nullptr;
     const engine::Vec3 point = area ? area->FindClosest() : engine::Vec3(0.0f);
     if (glm::dot(point, point) < kSameVectorEpsilon) {
@@ -266,8 +266,8 @@ void BulletBehaviour::finish() {
 }
 
 void BulletBehaviour::returnToPool() {
-    if (returned) return;
-    returned = true;
+    if (returned_) return;
+    returned_ = true;
     if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnPooledObject(gameObject());
 }
 

@@ -258,7 +258,7 @@ float PlayerController::bulletOrbValue() {
 
 void PlayerController::AddOrb(float value, OrbTypes type) {
     orbList.insert(orbList.begin(), Orbs{type, value});
-    if (startOrbIndex >= 0) ++startOrbIndex;
+    if (startOrbIndex_ >= 0) ++startOrbIndex_;
 }
 
 PlayerController::Orbs PlayerController::FindNextOrb() {
@@ -267,15 +267,15 @@ PlayerController::Orbs PlayerController::FindNextOrb() {
         return Orbs{OrbTypes::Bullet, bulletOrbValue()};
     }
     std::rotate(orbList.begin(), orbList.begin() + 1, orbList.end());
-    if (startOrbIndex >= 0)
-        startOrbIndex =
-            startOrbIndex == 0 ? static_cast<int>(orbList.size()) - 1 : startOrbIndex - 1;
+    if (startOrbIndex_ >= 0)
+        startOrbIndex_ =
+            startOrbIndex_ == 0 ? static_cast<int>(orbList.size()) - 1 : startOrbIndex_ - 1;
     return orbList.back();
 }
 
 void PlayerController::AddOrbsAtStart(float value, OrbTypes type) {
     AddOrb(value, type);
-    startOrbIndex = 0;
+    startOrbIndex_ = 0;
     if (!OrbPrefab) return;
     engine::World& world = theEngine().world();
     for (std::size_t i = 0; i < kCarriedOrbs && i < OrbHolderList.size(); ++i) {
@@ -367,8 +367,8 @@ void PlayerController::SetStartOrbs() {
             .setLoops(2, engine::LoopType::Yoyo)
             .setDelay(static_cast<float>(i) / 10.0f);
     }
-    if (startOrbIndex >= 0 && static_cast<std::size_t>(startOrbIndex) < orbList.size())
-        orbList[static_cast<std::size_t>(startOrbIndex)].value = value;
+    if (startOrbIndex_ >= 0 && static_cast<std::size_t>(startOrbIndex_) < orbList.size())
+        orbList[static_cast<std::size_t>(startOrbIndex_)].value = value;
 }
 
 PlayerOrb* PlayerController::CurrentOrb() const {
