@@ -38,8 +38,12 @@ public:
             return dynamic_cast<T*>(base);
         }
     }
-    T* operator->() const { return alive(); }
-    T& operator*() const { return *alive(); }
+    T* operator->() const {
+        T* target = get();
+        assert(target && "reached through a handle whose object is gone");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
 
     bool operator==(const Ref& other) const {
@@ -53,12 +57,6 @@ public:
     void reset() { slot_ = generation_ = 0; }
 
 private:
-    T* alive() const {
-        T* target = get();
-        assert(target && "reached through a handle whose object is gone");
-        return target;
-    }
-
     static const EngineObject* toBase(T* target) {
         if constexpr (std::is_base_of_v<EngineObject, T>) {
             return target;
