@@ -7,6 +7,7 @@
 #include <string>
 
 #include "alloc/AllocationCounter.h"
+#include "app/AppIdentity.h"
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -207,7 +208,7 @@ void BM_RenderFrame_LevelFive(benchmark::State& state) {
     engine::Engine::current().time().setTargetFrameRate(1000000);
     engine::GlRenderer renderer(static_cast<int>(state.range(0)));
     engine::ScenePainter scene;
-    engine::UiPainter interface;
+    engine::UiPainter interface(app::kRegularFont, app::kBoldFont);
     const engine::Vec2 size = window.drawableSize();
     // Buffers reach their size, and the driver compiles the variants of its shaders it needs.
     for (int i = 0; i < kWarmUpFrames; ++i) {

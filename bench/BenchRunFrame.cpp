@@ -124,28 +124,28 @@ private:
         root.addComponent<engine::Rigidbody>();
         root.addComponent<engine::BoxCollider>().size = Vec3(1.4f, 1.0f, 2.2f);
         auto& kart = root.addComponent<game::PlayerController>();
-        kart_ = &kart;
+        kart_ = engine::Ref(&kart);
         kart.XPReqList = {10, 20, 30};
         kart.BulletPrefab = bullet_;
 
         GameObject& model = world.createObject("Model", &root.transform());
         game::PlayerController::Karts entry;
-        entry.KartParent = &model;
-        entry.Body = &world.createObject("Body", &model.transform());
-        entry.Chibi = &world.createObject("Chibi", &model.transform());
+        entry.KartParent = engine::Ref(&model);
+        entry.Body = engine::Ref(&world.createObject("Body", &model.transform()));
+        entry.Chibi = engine::Ref(&world.createObject("Chibi", &model.transform()));
         for (int i = 0; i < 4; ++i) {
-            entry.Wheels.push_back(&world.createObject("Wheel", &model.transform()));
+            entry.Wheels.emplace_back(&world.createObject("Wheel", &model.transform()));
             GameObject& anchor = world.createObject("OrbPos", &model.transform());
             anchor.transform().setLocalPosition({0, 0.5f, -1.6f - 0.9f * static_cast<float>(i)});
-            entry.OrbPosList.push_back(&anchor);
+            entry.OrbPosList.emplace_back(&anchor);
         }
         kart.KartList.push_back(entry);
 
         std::vector<Ref<GameObject>> holders;
-        for (int i = 0; i < 4; ++i) holders.push_back(&world.createObject("OrbHolder"));
+        for (int i = 0; i < 4; ++i) holders.emplace_back(&world.createObject("OrbHolder"));
         GameObject& muzzle = world.createObject("Muzzle", &root.transform());
         muzzle.transform().setLocalPosition({0, 0, 1.5f});
-        kart.BulletSpawnPos = &muzzle;
+        kart.BulletSpawnPos = engine::Ref(&muzzle);
         GameObject& texts = world.createObject("Texts", &root.transform());
         GameObject& floating = world.createAsset("FloatingText");
         floating.addComponent<engine::Label>();
@@ -187,7 +187,7 @@ private:
             behaviour->BulletType = static_cast<game::OrbTypes>(i % 4);
             behaviour->DMG = 1;
             behaviour->SetBullet();
-            bullets_[i] = bullet;
+            bullets_[i] = engine::Ref(bullet);
         }
     }
 

@@ -75,7 +75,8 @@ private:
         kart.addComponent<engine::Rigidbody>();
         auto& player = kart.addComponent<game::PlayerController>();
         player.XPReqList = {10, 20, 30, 45, 65};
-        world.createObject("GameManager").addComponent<game::EX_GameManager>().player = &player;
+        world.createObject("GameManager").addComponent<game::EX_GameManager>().player =
+            engine::Ref(&player);
 
         for (int i = 0; i < kEachKind; ++i) {
             const float z = 20.0f + 12.0f * static_cast<float>(i);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "alloc/AllocationCounter.h"
+#include "app/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Button.h"
@@ -63,7 +64,7 @@ private:
 };
 
 engine::UiPainter& painter() {
-    static engine::UiPainter shared;
+    static engine::UiPainter shared{app::kRegularFont, app::kBoldFont};
     return shared;
 }
 

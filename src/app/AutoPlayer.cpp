@@ -83,8 +83,8 @@ void AutoPlayer::poll(engine::Input& input, std::uint64_t frame) {
         started_ = shopped_ = continued_ = advanced_ = false;
         resultFrame_ = 0;
         input.releasePointer();
-        game_ = e.world().findObjectOfType<game::EX_GameManager>();
-        upgrades_ = e.world().findObjectOfType<game::EX_IncrementalManager>();
+        game_ = engine::Ref(e.world().findObjectOfType<game::EX_GameManager>());
+        upgrades_ = engine::Ref(e.world().findObjectOfType<game::EX_IncrementalManager>());
     }
     game::EX_GameManager* game = game_.get();
     if (!game) return;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/AppIdentity.h"
 #include "app/TracingHaptics.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/platform/sdl/SdlAudio.h"
@@ -38,9 +39,9 @@ bool GameSession::start(const Options& options, std::string& error) {
     engine::registerEngineComponents();
     game::registerGameComponents();
     engine_ = std::make_unique<engine::Engine>(seed_);
-    const std::filesystem::path savePath = options.savePath.empty()
-                                               ? engine::SqliteSettingsBackend::defaultPath()
-                                               : std::filesystem::path(options.savePath);
+    const std::filesystem::path savePath =
+        options.savePath.empty() ? engine::SqliteSettingsBackend::defaultPath(kAppName)
+                                 : std::filesystem::path(options.savePath);
     openSettings(savePath);
     openAnalytics(savePath);
     chooseDevices(options);

@@ -68,8 +68,8 @@ void RunSummary::beginRun() {
     runStartFrame_ = e.time().frameCount();
     moneyAtStart_ = e.settings().getFloat("Currency", 0.0f);
     spentOnUpgrades_ = 0.0f;
-    manager_ = find<game::EX_GameManager>();
-    currency_ = find<game::EX_CurrencyManager>();
+    manager_ = engine::Ref(find<game::EX_GameManager>());
+    currency_ = engine::Ref(find<game::EX_CurrencyManager>());
     if (const auto* levels = find<game::EX_LevelManager>())
         current_.level = levels->BuiltLevelName();
 }

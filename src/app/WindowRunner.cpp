@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 
+#include "app/AppIdentity.h"
 #include "app/GameSession.h"
 #include "engine/platform/sdl/SdlInputSource.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -53,7 +54,8 @@ int runWindowed(const Options& options) {
     std::future<bool> sessionStarted =
         std::async(std::launch::async, [&] { return session.start(options, error); });
     std::future<std::unique_ptr<engine::UiPainter>> painterBaked =
-        std::async(std::launch::async, [] { return std::make_unique<engine::UiPainter>(); });
+        std::async(std::launch::async,
+                   [] { return std::make_unique<engine::UiPainter>(kRegularFont, kBoldFont); });
     engine::SdlWindow window;
     const bool windowOpen =
         window.open("Orbkart", options.windowWidth, options.windowHeight, options.fullscreen);

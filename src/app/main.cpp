@@ -1,11 +1,14 @@
 #include <cstdio>
 
+#include "app/AppIdentity.h"
 #include "app/BalanceTable.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/services/Log.h"
 
 int main(int argc, char** argv) {
+    engine::Log::setName(app::kAppName);
     const app::ParseResult parsed = app::parseCommandLine(argc, argv);
     if (parsed.exitNow) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s%s\n",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppIdentity.h"
 #include "app/AutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/data/EngineComponents.h"
@@ -152,7 +153,7 @@ protected:
         return picture;
     }
     static engine::UiPainter& painter() {
-        static engine::UiPainter shared;
+        static engine::UiPainter shared(app::kRegularFont, app::kBoldFont);
         return shared;
     }
 
@@ -221,11 +222,11 @@ protected:
 TEST_F(GameScreenshotsWindowTest, StartScreenShowsThePulsingStartControlAndTheBackedXPBar) {
     load(0.0f);
     const Picture shot = screenshot("start");
-    const Rect start = rectOf(engine::Engine::current().world().find("Canvas/Start"));
+    const Rect start = rectOf(*engine::Engine::current().world().find("Canvas/Start"));
     EXPECT_TRUE(near(shot.at(centreOf(start) + Vec2(0, 20)), {38, 191, 89}, 30))
         << "the green start control";
     frames(20);
-    EXPECT_GT(rectOf(engine::Engine::current().world().find("Canvas/Start")).size().x,
+    EXPECT_GT(rectOf(*engine::Engine::current().world().find("Canvas/Start")).size().x,
               start.size().x + 1.0f)
         << "it pulses";
 
@@ -316,7 +317,7 @@ TEST_F(GameScreenshotsWindowTest, AnAutoplayedRunPicturedFromGatesToTheLevelComp
     game::EX_UIManager& ui = *game::EX_UIManager::Instance();
     ASSERT_TRUE(ui.levelCompletePanel->activeInHierarchy());
     const Rect banner =
-        rectOf(engine::Engine::current().world().find("Canvas/Hud/LevelCompletePanel/Banner"));
+        rectOf(*engine::Engine::current().world().find("Canvas/Hud/LevelCompletePanel/Banner"));
     EXPECT_TRUE(near(panel.at({banner.min.x + 7, centreOf(banner).y}), {255, 140, 26}, 20))
         << "the orange banner";
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
@@ -119,7 +120,7 @@ protected:
         button->press();
     }
     static engine::UiPainter& painter() {
-        static engine::UiPainter shared;
+        static engine::UiPainter shared{app::kRegularFont, app::kBoldFont};
         return shared;
     }
     static Rect rectOf(const engine::Ref<engine::GameObject>& object) {

@@ -38,12 +38,12 @@ void buildScene(engine::World& world, bool withDPManager) {
     auto& ui = world.createObject("UI").addComponent<game::EX_UIManager>();
     auto& gameOver = world.createObject("GameOverPanel", &ui.transform());
     gameOver.setActive(false);
-    ui.gameOverPanel = &gameOver;
+    ui.gameOverPanel = engine::Ref(&gameOver);
     auto& complete = world.createObject("LevelCompletePanel", &ui.transform());
     complete.setActive(false);
-    ui.levelCompletePanel = &complete;
+    ui.levelCompletePanel = engine::Ref(&complete);
     auto& manager = world.createObject("GameManager").addComponent<game::EX_GameManager>();
-    manager.player = &player;
+    manager.player = engine::Ref(&player);
     world.createObject("Currency").addComponent<game::EX_CurrencyManager>();
     auto& upgrades = world.createObject("Upgrades").addComponent<game::EX_IncrementalManager>();
     upgrades.IncrementalList = {upgrade("KartUp", 100, 50, 10, 20),

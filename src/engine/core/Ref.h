@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -9,13 +10,15 @@
 namespace engine {
 
 // A handle to a scene object or component. It reads as absent (null) from the moment its target is
-// destroyed, so it is the only way to keep hold of an object beyond the current call.
+// destroyed, so it is the only way to keep hold of an object beyond the current call. Making one
+// from a raw pointer is spelled out (`Ref<T>(ptr)`), and reaching through a dead one with `->` or
+// `*` stops a debug build at once instead of reading through null.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) {
+    explicit Ref(T* target) {
         if (!target) return;
         const EngineObject* base = toBase(target);
         if (!base || base->isDestroyed()) return;
@@ -35,8 +38,12 @@ public:
             return dynamic_cast<T*>(base);
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        T* target = get();
+        assert(target && "reached through a handle whose object is gone");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
 
     bool operator==(const Ref& other) const {

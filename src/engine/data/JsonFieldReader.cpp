@@ -102,7 +102,7 @@ void JsonFieldReader::visitObjectRef(const char* name, Ref<GameObject>& v) {
     if (!value) return;
     if (pass_ == Pass::Values) {
         if (value->is_object()) {
-            v = builder_.buildInline(*value);
+            v = Ref(builder_.buildInline(*value));
         } else if (!value->is_string() && !value->is_null()) {
             wrongType(name, *value, "an object path, an object or null");
         }
@@ -113,7 +113,7 @@ void JsonFieldReader::visitObjectRef(const char* name, Ref<GameObject>& v) {
     } else if (value->is_string()) {
         const std::string& path = value->get_ref<const std::string&>();
         if (GameObject* target = builder_.findObject(path)) {
-            v = target;
+            v = Ref(target);
         } else {
             unresolved(name, "no object", path);
         }
@@ -135,7 +135,7 @@ void JsonFieldReader::visitComponentRef(const char* name, Ref<Component>& v,
     } else if (value->is_string()) {
         const std::string& path = value->get_ref<const std::string&>();
         if (Component* target = builder_.findComponent(path, accepts)) {
-            v = target;
+            v = Ref(target);
         } else {
             unresolved(name, "no matching component", path);
         }

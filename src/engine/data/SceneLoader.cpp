@@ -50,7 +50,7 @@ bool SceneLoader::loadScene(World& world, const std::string& sceneName) {
 
 Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name) {
     const std::string resourcePath = "Templates/" + name;
-    if (GameObject* cached = assets_.find(world, resourcePath)) return cached;
+    if (GameObject* cached = assets_.find(world, resourcePath)) return Ref(cached);
     if (std::find(building_.begin(), building_.end(), name) != building_.end()) {
         Log::error(resources_.pathOf(resourcePath) + ": template '" + name + "' contains itself");
         return {};
@@ -65,7 +65,7 @@ Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name)
     // Cached before its handles are resolved, so that it may refer to itself.
     assets_.remember(resourcePath, *asset);
     builder.resolveHandles();
-    return asset;
+    return Ref(asset);
 }
 
 bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::Reflect reflect) {

@@ -1,7 +1,9 @@
 #include "engine/services/Log.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -18,9 +20,19 @@ std::recursive_mutex& guard() {
     return mutex;
 }
 
+// Kept out of spdlog's registry, so that renaming it never clashes with a name taken before.
+std::unique_ptr<spdlog::logger> makeConsole(std::string_view name) {
+    return std::make_unique<spdlog::logger>(
+        std::string(name), std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+}
+
+std::unique_ptr<spdlog::logger>& consoleSlot() {
+    static std::unique_ptr<spdlog::logger> logger = makeConsole("game");
+    return logger;
+}
+
 spdlog::logger& console() {
-    static auto logger = spdlog::stderr_color_st("orbkart");
-    return *logger;
+    return *consoleSlot();
 }
 }  // namespace
 
@@ -73,6 +85,11 @@ void Log::removeSink(LogSink& sink) {
 void Log::setConsoleEnabled(bool enabled) {
     const std::lock_guard lock(guard());
     consoleEnabled = enabled;
+}
+
+void Log::setName(std::string_view name) {
+    const std::lock_guard lock(guard());
+    consoleSlot() = makeConsole(name);
 }
 
 bool LogRecorder::contains(LogLevel level, std::string_view text) const {

@@ -28,6 +28,8 @@ public:
     static void addSink(LogSink& sink);
     static void removeSink(LogSink& sink);
     static void setConsoleEnabled(bool enabled);
+    // The name console lines go by; the application gives its own at start-up.
+    static void setName(std::string_view name);
 
 private:
     static std::vector<LogSink*>& sinks();

@@ -126,17 +126,17 @@ SqliteSettingsBackend::SqliteSettingsBackend(fs::path path) : path_(std::move(pa
 
 SqliteSettingsBackend::~SqliteSettingsBackend() = default;
 
-fs::path SqliteSettingsBackend::defaultPath() {
+fs::path SqliteSettingsBackend::defaultPath(std::string_view appFolder) {
     // Relative values are to be ignored, like an unset one.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && fs::path(dataHome).is_absolute()) {
-        return fs::path(dataHome) / "orbkart" / "settings.db";
+        return fs::path(dataHome) / appFolder / "settings.db";
     }
     const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "orbkart" / "settings.db";
+    if (home && *home) return fs::path(home) / ".local" / "share" / appFolder / "settings.db";
     Log::warning(
         "Neither XDG_DATA_HOME nor HOME is set: saved settings go to the working directory");
-    return fs::path("orbkart") / "settings.db";
+    return fs::path(appFolder) / "settings.db";
 }
 
 std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll() {

@@ -22,8 +22,8 @@ public:
     SqliteSettingsBackend(const SqliteSettingsBackend&) = delete;
     SqliteSettingsBackend& operator=(const SqliteSettingsBackend&) = delete;
 
-    // $XDG_DATA_HOME/orbkart/settings.db, else $HOME/.local/share/orbkart/settings.db.
-    static std::filesystem::path defaultPath();
+    // $XDG_DATA_HOME/<appFolder>/settings.db, else $HOME/.local/share/<appFolder>/settings.db.
+    static std::filesystem::path defaultPath(std::string_view appFolder);
 
     std::map<std::string, SettingValue, std::less<>> loadAll() override;
     void write(const std::string& key, const SettingValue& value) override;

@@ -107,9 +107,9 @@ void BulletBehaviour::Awake() {
 }
 
 void BulletBehaviour::OnEnable() {
-    ++useCount;
-    returned = false;
-    bulletRb = getComponent<engine::Rigidbody>();
+    ++useCount_;
+    returned_ = false;
+    bulletRb = engine::Ref(getComponent<engine::Rigidbody>());
     if (!bulletRb)
         engine::Log::warning("BulletBehaviour: '" + gameObject().name() + "' has no body");
     flyForward();
@@ -134,7 +134,7 @@ void BulletBehaviour::Update() {
 
 void BulletBehaviour::OnTriggerEnter(engine::Collider& other) {
     // Contacts queued in the same physics step may still arrive after the bullet finished.
-    if (returned) return;
+    if (returned_) return;
     engine::GameObject& object = other.gameObject();
     if (IsIgnored(object)) return;
     IgnoreList.emplace_back(&object);
@@ -210,7 +210,7 @@ void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& 
 }
 
 void BulletBehaviour::CheckRicochet() {
-    if (returned) return;
+    if (returned_) return;
     if (BulletType != OrbTypes::Lightning || hitCount == 1) {
         finish();
         return;
@@ -220,13 +220,13 @@ void BulletBehaviour::CheckRicochet() {
     openRicochetArea();
     destroyTimer = kRedirectLifetime;
     EX_TimeManager::After(kRedirectDelay,
-                          [bullet = engine::Ref<BulletBehaviour>(this), use = useCount] {
+                          [bullet = engine::Ref<BulletBehaviour>(this), use = useCount_] {
                               if (BulletBehaviour* b = bullet.get()) b->redirect(use);
                           });
 }
 
 void BulletBehaviour::redirect(std::uint32_t use) {
-    if (use != useCount || returned) return;  // finished, or already on a later use
+    if (use != useCount_ || returned_) return;  // finished, or already on a later use
     const auto* area = RicochetArea ? RicochetArea->getComponent<game::RicochetArea>() : nullptr;
     const engine::Vec3 point = area ? area->FindClosest() : engine::Vec3(0.0f);
     if (glm::dot(point, point) < kSameVectorEpsilon) {
@@ -278,8 +278,8 @@ void BulletBehaviour::finish() {
 }
 
 void BulletBehaviour::returnToPool() {
-    if (returned) return;
-    returned = true;
+    if (returned_) return;
+    returned_ = true;
     if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnPooledObject(gameObject());
 }
 

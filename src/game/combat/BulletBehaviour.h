@@ -64,8 +64,8 @@ private:
     std::int32_t hitCount = 0;
     engine::Ref<engine::GameObject> RicochetArea;
     // Counts the bullet's uses, so a step scheduled in an earlier use leaves this one alone.
-    std::uint32_t useCount = 0;
-    bool returned = false;
+    std::uint32_t useCount_ = 0;
+    bool returned_ = false;
 };
 
 }  // namespace game

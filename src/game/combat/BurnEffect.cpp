@@ -36,7 +36,7 @@ float tickDamage(float DMG) {
 void BurnEffect::Ignite(float DMG) {
     FireDuration = kDuration;
     // A fade still running from the last burn would write its zero over the new flames.
-    if (fadeId >= 0) engine::Engine::current().tweens().kill(fadeId);
+    if (fadeId_ >= 0) engine::Engine::current().tweens().kill(fadeId_);
     if (engine::GameObject* flames = FireParticle.get()) {
         flames->setActive(true);
         setFlameRate(FireParticle, kFlameRate);
@@ -74,13 +74,13 @@ void BurnEffect::end(IDamageable& self) {
         engine::Log::warning("BurnEffect: the burning target is not on a scene object");
         return;
     }
-    fadeId = static_cast<int>(target->gameObject().slot());
+    fadeId_ = static_cast<int>(target->gameObject().slot());
     engine::TweenEngine& tweens = engine::Engine::current().tweens();
-    tweens.kill(fadeId);
+    tweens.kill(fadeId_);
     tweens
         .value(flameRate(FireParticle), 0.0f, kFadeSeconds,
                [flames = FireParticle](float rate) { setFlameRate(flames, rate); })
-        .setId(fadeId);
+        .setId(fadeId_);
 }
 
 void BurnEffect::reflect(engine::FieldVisitor& v) {

@@ -41,7 +41,7 @@ private:
 
     float timer = 0;
     // The id of the flame fade, once a burn has ended: the burning object's instance id.
-    int fadeId = -1;
+    int fadeId_ = -1;
 };
 
 }  // namespace game

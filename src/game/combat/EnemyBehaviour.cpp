@@ -68,8 +68,8 @@ float EnemyBehaviour::Speed() const {
 
 void EnemyBehaviour::Start() {
     if (EX_GameManager* game = EX_GameManager::Instance()) {
-        evolveSource = game;
-        evolveListener = game->KartEvolve.addListener([self = engine::Ref<EnemyBehaviour>(this)] {
+        evolveSource_ = engine::Ref(game);
+        evolveListener_ = game->KartEvolve.addListener([self = engine::Ref<EnemyBehaviour>(this)] {
             if (self) self->SetKart();
         });
     }
@@ -80,7 +80,8 @@ void EnemyBehaviour::Start() {
 }
 
 void EnemyBehaviour::OnDestroy() {
-    if (EX_GameManager* game = evolveSource.get()) game->KartEvolve.removeListener(evolveListener);
+    if (EX_GameManager* game = evolveSource_.get())
+        game->KartEvolve.removeListener(evolveListener_);
 }
 
 void EnemyBehaviour::SetKart() {
@@ -93,21 +94,22 @@ void EnemyBehaviour::SetKart() {
         return;
     }
     if (kart->KartParent) kart->KartParent->setActive(true);
-    shownTier = static_cast<std::size_t>(CurrentKartLevel());
+    shownTier_ = static_cast<std::size_t>(CurrentKartLevel());
     pickHair(*kart);
     maxXP = KartXP = FindKartXP();
     if (FillBar* bar = HealthSlider.get()) bar->setFillAmount(1.0f);
     showXP();
-    bodyRenderer = rendererOf(kart->Body);
+    bodyRenderer_ = engine::Ref(rendererOf(kart->Body));
     for (std::size_t i = 0; i < 2; ++i) {
-        wheelRenderers[i] = i < kart->Wheels.size() ? rendererOf(kart->Wheels[i]) : nullptr;
+        wheelRenderers_[i] =
+            engine::Ref(i < kart->Wheels.size() ? rendererOf(kart->Wheels[i]) : nullptr);
     }
     if (kart->Wheels.size() < 2) {
         engine::Log::warning("EnemyBehaviour '" + gameObject().name() +
                              "': a tier has fewer than two wheels");
     }
-    kartColor = colorOf(bodyRenderer.get());
-    wheelColor = colorOf(wheelRenderers[0].get());
+    kartColor = colorOf(bodyRenderer_.get());
+    wheelColor = colorOf(wheelRenderers_[0].get());
 }
 
 void EnemyBehaviour::pickHair(const Karts& kart) {
@@ -155,11 +157,11 @@ void EnemyBehaviour::showXP() {
 void EnemyBehaviour::Update() {
     const float frameTime = engine::Engine::current().time().deltaTime();
     if (burn.hasFireEffect) burn.Step(frameTime, *this);
-    if (exploded) return;
+    if (exploded_) return;
     if (freeze.hasIceEffect) {
-        freeze.Step(frameTime, {{bodyRenderer, kartColor},
-                                {wheelRenderers[0], wheelColor},
-                                {wheelRenderers[1], wheelColor}});
+        freeze.Step(frameTime, {{bodyRenderer_, kartColor},
+                                {wheelRenderers_[0], wheelColor},
+                                {wheelRenderers_[1], wheelColor}});
     }
     if (canMove) {
         turnWheels(Speed() * speedFactor());
@@ -169,9 +171,9 @@ void EnemyBehaviour::Update() {
 }
 
 void EnemyBehaviour::turnWheels(float degrees) {
-    if (shownTier >= KartList.size()) return;
+    if (shownTier_ >= KartList.size()) return;
     const engine::Quat spin = engine::quatFromEuler({degrees, 0.0f, 0.0f});
-    for (const engine::Ref<engine::GameObject>& wheel : KartList[shownTier].Wheels) {
+    for (const engine::Ref<engine::GameObject>& wheel : KartList[shownTier_].Wheels) {
         if (!wheel) continue;
         engine::Transform& t = wheel->transform();
         t.setLocalRotation(t.localRotation() * spin);
@@ -189,14 +191,14 @@ bool EnemyBehaviour::leftBehind() const {
 }
 
 void EnemyBehaviour::Hit(float DMG, OrbTypes bulletType) {
-    if (exploded) return;  // a contact or a tick still on its way after the explosion
+    if (exploded_) return;  // a contact or a tick still on its way after the explosion
     KartXP = std::clamp(KartXP - DMG, 0.0f, kMaxHitXP);
     if (FillBar* bar = HealthSlider.get()) bar->setFillAmount(maxXP > 0 ? KartXP / maxXP : 0.0f);
     showXP();
     if (bulletType == OrbTypes::Ice) {
-        freeze.Freeze({{bodyRenderer, kartColor},
-                       {wheelRenderers[0], wheelColor},
-                       {wheelRenderers[1], wheelColor}});
+        freeze.Freeze({{bodyRenderer_, kartColor},
+                       {wheelRenderers_[0], wheelColor},
+                       {wheelRenderers_[1], wheelColor}});
     }
     if (bulletType == OrbTypes::Fire) burn.Ignite(DMG);
     if (EX_GameManager* game = EX_GameManager::Instance())
@@ -211,7 +213,7 @@ void EnemyBehaviour::Hit(float DMG, OrbTypes bulletType) {
 }
 
 void EnemyBehaviour::Interact() {
-    if (exploded) return;
+    if (exploded_) return;
     ExplodeKart(true);
     if (EX_CameraManager* camera = EX_CameraManager::Instance())
         camera->CamShake(0.25f, 0.15f, 40, 90);
@@ -219,8 +221,8 @@ void EnemyBehaviour::Interact() {
 }
 
 void EnemyBehaviour::ExplodeKart(bool stunPlayer) {
-    if (exploded) return;
-    exploded = true;
+    if (exploded_) return;
+    exploded_ = true;
     if (auto* volume = getComponent<engine::Collider>()) volume->setEnabled(false);
     if (ParticleManager* particles = ParticleManager::Instance()) {
         particles->InsParticle(particles->KartExplosionParticle, transform().position(),

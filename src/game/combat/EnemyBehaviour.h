@@ -83,14 +83,14 @@ private:
     engine::Color kartColor{1.0f};
     engine::Color wheelColor{1.0f};
     // The body and the first two wheels of the model set up last: the parts the freeze tints.
-    engine::Ref<engine::MeshRenderer> bodyRenderer;
+    engine::Ref<engine::MeshRenderer> bodyRenderer_;
     // The tier shown since the last set-up; the kart may evolve past it during the run.
-    std::size_t shownTier = 0;
-    engine::Ref<engine::MeshRenderer> wheelRenderers[2];
+    std::size_t shownTier_ = 0;
+    engine::Ref<engine::MeshRenderer> wheelRenderers_[2];
     // Where the rebuild listener was added, so that a destroyed enemy can take it away again.
-    engine::Ref<EX_GameManager> evolveSource;
-    engine::Signal::ListenerId evolveListener = 0;
-    bool exploded = false;
+    engine::Ref<EX_GameManager> evolveSource_;
+    engine::Signal::ListenerId evolveListener_ = 0;
+    bool exploded_ = false;
 };
 
 }  // namespace game

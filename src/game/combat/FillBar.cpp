@@ -7,12 +7,12 @@
 namespace game {
 
 void FillBar::setFillAmount(float amount) {
-    fill = engine::clamp01(amount);
+    fill_ = engine::clamp01(amount);
     engine::Transform& t = transform();
     const engine::Vec3 scale = t.localScale();
     const engine::Vec3 position = t.localPosition();
-    t.setLocalScale({width * fill, scale.y, scale.z});
-    t.setLocalPosition({(fill - 1.0f) * width * 0.5f, position.y, position.z});
+    t.setLocalScale({width * fill_, scale.y, scale.z});
+    t.setLocalPosition({(fill_ - 1.0f) * width * 0.5f, position.y, position.z});
 }
 
 void FillBar::reflect(engine::FieldVisitor& v) {

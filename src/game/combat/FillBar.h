@@ -12,14 +12,14 @@ public:
     // Local width of the object at full fill; its left end stays at -width / 2.
     float width = 1.0f;
 
-    float fillAmount() const { return fill; }
+    float fillAmount() const { return fill_; }
     // Clamped to [0, 1].
     void setFillAmount(float amount);
 
     void reflect(engine::FieldVisitor& v) override;
 
 private:
-    float fill = 1.0f;
+    float fill_ = 1.0f;
 };
 
 }  // namespace game

@@ -64,7 +64,7 @@ void GateBehaviour::Start() {
 }
 
 void GateBehaviour::SetGate() {
-    if (const engine::Label* value = GateValueText.get()) valueFontSize = value->fontSize;
+    if (const engine::Label* value = GateValueText.get()) valueFontSize_ = value->fontSize;
     show(GateHolder, false);
     show(Gate, true);
     if (isLockedGate) {
@@ -108,7 +108,7 @@ void GateBehaviour::showStep() {
         step->color = stepColor();
     }
     if (engine::Label* value = GateValueText.get())
-        value->fontSize = valueFontSize * kLimitedValueFontScale;
+        value->fontSize = valueFontSize_ * kLimitedValueFontScale;
 }
 
 engine::Color GateBehaviour::stepColor() const {

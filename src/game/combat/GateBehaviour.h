@@ -93,7 +93,7 @@ private:
     std::vector<engine::Color> LimitedMaterials;
     std::vector<engine::Color> GateColors;
     // The number's authored size, before a limited gate shrinks it.
-    float valueFontSize = 0;
+    float valueFontSize_ = 0;
 };
 
 }  // namespace game

@@ -63,7 +63,8 @@ engine::Vec2 screenPositionOf(const engine::GameObject& widget) {
 }  // namespace
 
 int EX_GameManager::reportedLevelNumber() {
-    return EX_LevelManager::Instance()->currentLevelNumber + 1;
+    return EX_LevelManager::ValueOr(
+        0, [](const EX_LevelManager& levels) { return levels.currentLevelNumber + 1; });
 }
 
 void EX_GameManager::Start() {
@@ -154,9 +155,10 @@ void EX_GameManager::showKartPicture(const engine::Ref<engine::Image>& image, in
 
 void EX_GameManager::EnemySpawnStars(const engine::Vec3& pos, float xp) {
     const engine::Camera* camera = engine::Camera::main();
-    if (!StarPrefab || !camera) {
+    if (!StarPrefab || !StarHolderPrefab || !camera) {
         engine::Log::warning(
-            "EX_GameManager cannot fly stars without StarPrefab and a main camera");
+            "EX_GameManager cannot fly stars without StarPrefab, "
+            "StarHolderPrefab and a main camera");
     } else {
         for (int i = 0; i < kStarsPerHit; ++i) spawnStar(pos, camera->transform());
     }
@@ -186,25 +188,27 @@ void EX_GameManager::spawnStar(const engine::Vec3& pos, engine::Transform& camer
     star->transform().setLocalScale(StarPrefab->transform().localScale());
     // Riding on the camera keeps the flight on screen however fast the kart goes.
     star->transform().setParent(&camera, true);
-    MoveStarToSlider(*star, takeHolder());
+    engine::GameObject* holder = takeHolder();
+    if (!holder) {
+        releaseStar(*star);  // the pool has said why
+        return;
+    }
+    MoveStarToSlider(*star, *holder);
 }
 
-engine::GameObject& EX_GameManager::takeHolder() {
-    while (!idleHolders_.empty()) {
-        engine::GameObject* holder = idleHolders_.back().get();
-        idleHolders_.pop_back();
-        if (holder) {
-            holder->setActive(true);
-            return *holder;
-        }
-    }
-    return engine::Engine::current().world().createObject("StarHolder");
+engine::GameObject* EX_GameManager::takeHolder() {
+    ObjectPool* pool = ObjectPool::Instance();
+    return pool ? pool->GetPooledObject(*StarHolderPrefab, engine::Vec3(0.0f),
+                                        engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr)
+                : nullptr;
 }
 
 void EX_GameManager::releaseHolder(engine::GameObject& holder) {
-    holder.transform().setParent(&transform(), false);
-    holder.setActive(false);
-    idleHolders_.emplace_back(&holder);
+    if (ObjectPool* pool = ObjectPool::Instance()) {
+        pool->ReturnPooledObject(holder);
+    } else {
+        engine::Engine::current().world().destroy(holder);
+    }
 }
 
 void EX_GameManager::releaseStar(engine::GameObject& star) {
@@ -288,6 +292,7 @@ void EX_GameManager::reflect(engine::FieldVisitor& v) {
     v.field("Banner", Banner);
     v.field("Kart_Bar", Kart_Bar);
     v.field("StarPrefab", StarPrefab);
+    v.field("StarHolderPrefab", StarHolderPrefab);
     v.field("Kart_Slider", Kart_Slider);
     v.field("Kart_NextImage", Kart_NextImage);
     v.field("Kart_CurrentImage", Kart_CurrentImage);

@@ -31,6 +31,8 @@ public:
     engine::Ref<engine::GameObject> Kart_Bar;
     engine::Signal KartEvolve;
     engine::Ref<engine::GameObject> StarPrefab;
+    // An empty object marking where on the bar a star lands; served by the pool.
+    engine::Ref<engine::GameObject> StarHolderPrefab;
     engine::Ref<engine::Image> Kart_Slider;
     engine::Ref<engine::Image> Kart_NextImage;
     engine::Ref<engine::Image> Kart_CurrentImage;
@@ -62,14 +64,12 @@ private:
     static int reportedLevelNumber();
     void spawnStar(const engine::Vec3& pos, engine::Transform& camera);
     void creditKartXP(float xp);
-    engine::GameObject& takeHolder();
+    engine::GameObject* takeHolder();
     void releaseHolder(engine::GameObject& holder);
     void releaseStar(engine::GameObject& star);
     void showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const;
 
     int currentStageIndex = 0;
-    // Star holders parked after their flight, ready for the next hit.
-    std::vector<engine::Ref<engine::GameObject>> idleHolders_;
 };
 
 }  // namespace game

@@ -37,7 +37,9 @@ void EX_LevelManager::Awake() {
                              std::to_string(kHighestLevelNumber));
         currentLevelNumber = kHighestLevelNumber;
     }
-    const std::vector<std::string> names = SplitLevelNames(DPManager::Instance()->levels());
+    const DPManager* parameters = DPManager::Instance();
+    if (!parameters) return;  // past the quit no level is built
+    const std::vector<std::string> names = SplitLevelNames(parameters->levels());
     levels.clear();
     levelCount = static_cast<int>(names.size());
     engine.time().setTimeScale(1.0f);

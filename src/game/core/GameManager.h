@@ -45,8 +45,9 @@ public:
     virtual void Win() {
         EX_UIManager* ui = EX_UIManager::Instance();
         if (ui) ui->ConfettiEnable();
-        engine::Engine::current().settings().setInt(
-            "level", EX_LevelManager::Instance()->currentLevelNumber + 1);
+        EX_LevelManager::WithInstance([](const EX_LevelManager& levels) {
+            engine::Engine::current().settings().setInt("level", levels.currentLevelNumber + 1);
+        });
         SetState(STATE::Win);
         engine::Engine::current().haptics().playPreset(engine::HapticPreset::Success);
         if (ui) ui->ShowLevelCompletePanel(3);

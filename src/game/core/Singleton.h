@@ -12,8 +12,10 @@ namespace game {
 
 // Gives manager class T one shared instance per engine: the manager placed in the loaded scene,
 // or, when the scene has none, an empty one made on first use that then survives scene loads.
-// Once the application has begun to quit, Instance() logs a warning and yields null: callers
-// test the result before use.
+// Once the application has begun to quit, a manager that was alive then is gone for good:
+// Instance() logs a warning and yields null. So nothing reaches a manager unchecked: callers test
+// the result, or go through WithInstance (the action runs only when the manager exists) or
+// ValueOr (a stand-in value when it does not).
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
@@ -33,8 +35,24 @@ public:
             found = &holder.addComponent<T>();
             world.dontDestroyOnLoad(holder);
         }
-        shared.instance = found;
+        shared.instance = engine::Ref(found);
         return found;
+    }
+
+    // Runs `action` with the manager when there is one; says whether it ran.
+    template <class Action>
+    static bool WithInstance(Action&& action) {
+        T* manager = Instance();
+        if (!manager) return false;
+        action(*manager);
+        return true;
+    }
+
+    // What `read` gives from the manager, or `fallback` when there is none.
+    template <class Value, class Read>
+    static Value ValueOr(Value fallback, Read&& read) {
+        const T* manager = Instance();
+        return manager ? read(*manager) : fallback;
     }
 
     void OnApplicationQuit() override {

@@ -19,7 +19,8 @@ void EX_CurrencyManager::SetMoney(float value) {
 }
 
 float EX_CurrencyManager::IncomeMultiplier() const {
-    const Incremental* income = EX_IncrementalManager::Instance()->FindIncremental("Income");
+    EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance();
+    const Incremental* income = upgrades ? upgrades->FindIncremental("Income") : nullptr;
     if (!income) return 1.0f;
     return 1.0f + income->IncreaseAmount * static_cast<float>(income->level);
 }
@@ -38,7 +39,8 @@ void EX_CurrencyManager::EarnInGameMoney(float value) {
 
 void EX_CurrencyManager::EarnMoney(float value, float finMultiplier) {
     SetMoney(Money() + IncomeMultiplier() * value * finMultiplier);
-    EX_IncrementalManager::Instance()->SetIncrementalButtons();
+    EX_IncrementalManager::WithInstance(
+        [](EX_IncrementalManager& upgrades) { upgrades.SetIncrementalButtons(); });
 }
 
 void EX_CurrencyManager::SpendMoney(float value) {

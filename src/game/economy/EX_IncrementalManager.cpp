@@ -156,7 +156,9 @@ void EX_IncrementalManager::BuyIncrementalRW(std::string_view ID) {
 
 void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     const float price = pay ? inc.currentCost : 0.0f;
-    if (pay) EX_CurrencyManager::Instance()->SpendMoney(price);
+    // Nothing is bought that is not paid for.
+    const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
+    if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
     pulse(inc);
     engine::Engine& e = engine::Engine::current();
     e.haptics().playPreset(engine::HapticPreset::MediumImpact);

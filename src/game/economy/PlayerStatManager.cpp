@@ -14,10 +14,20 @@ constexpr float kStatCeiling = 2147483648.0f;  // 2^31
 float clampTo(float x, float lo, float hi) {
     return x < lo ? lo : (x > hi ? hi : x);
 }
+
+// Without the design parameters (after the quit) the bases are those the parameters start from.
+float baseDamage() {
+    return DPManager::ValueOr(0.0f, [](const DPManager& dp) { return dp.baseDamage(); });
+}
+
+float baseRate() {
+    return DPManager::ValueOr(1.0f, [](const DPManager& dp) { return dp.baseRate(); });
+}
 }  // namespace
 
 float PlayerStatManager::upgradePoints(std::string_view id) {
-    const Incremental* inc = EX_IncrementalManager::Instance()->FindIncremental(id);
+    EX_IncrementalManager* upgrades = EX_IncrementalManager::Instance();
+    const Incremental* inc = upgrades ? upgrades->FindIncremental(id) : nullptr;
     if (!inc) return 0.0f;
     return clampTo(inc->IncreaseAmount * static_cast<float>(inc->level), 0.0f, 1500.0f);
 }
@@ -32,20 +42,20 @@ float PlayerStatManager::FireRateIncValue() const {
 
 float PlayerStatManager::PlayerDamage() const {
     const float points = clampTo(DamageIncValue() + GateDamageValue, 0.0f, 2000.0f);
-    return DPManager::Instance()->baseDamage() + std::trunc(DamageCurve.evaluate(points));
+    return baseDamage() + std::trunc(DamageCurve.evaluate(points));
 }
 
 float PlayerStatManager::KartDamage() const {
-    return clampTo(PlayerDamage(), DPManager::Instance()->baseDamage(), kStatCeiling);
+    return clampTo(PlayerDamage(), baseDamage(), kStatCeiling);
 }
 
 float PlayerStatManager::PlayerFireRate() const {
     const float points = clampTo(FireRateIncValue() + GateFireRateValue, 0.0f, 2000.0f);
-    return DPManager::Instance()->baseRate() + FireRateCurve.evaluate(points);
+    return baseRate() + FireRateCurve.evaluate(points);
 }
 
 float PlayerStatManager::BulletRate() const {
-    return clampTo(PlayerFireRate(), DPManager::Instance()->baseRate(), kStatCeiling);
+    return clampTo(PlayerFireRate(), baseRate(), kStatCeiling);
 }
 
 void PlayerStatManager::SetGateValue(std::string_view StatID, float GateValue) {

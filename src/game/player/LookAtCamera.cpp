@@ -19,11 +19,11 @@ engine::Quat lookRotation(const engine::Vec3& direction) {
 }  // namespace
 
 engine::Camera* LookAtCamera::mainCamera() {
-    const engine::Camera* kept = camera.get();
+    const engine::Camera* kept = camera_.get();
     const bool stillMain =
         kept && kept->isActiveAndEnabled() && kept->gameObject().compareTag("MainCamera");
-    if (!stillMain) camera = engine::Camera::main();
-    return camera.get();
+    if (!stillMain) camera_ = engine::Ref(engine::Camera::main());
+    return camera_.get();
 }
 
 void LookAtCamera::LateUpdate() {

@@ -19,7 +19,7 @@ private:
     // Finding the main camera walks the whole scene, too dear for every frame of every sign.
     engine::Camera* mainCamera();
 
-    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Camera> camera_;
 };
 
 }  // namespace game

@@ -88,7 +88,7 @@ void PlayerController::Karts::reflect(engine::FieldVisitor& v) {
 // ---- Lifecycle -------------------------------------------------------------------------------
 
 void PlayerController::Start() {
-    playerRb = getComponent<engine::Rigidbody>();
+    playerRb = engine::Ref(getComponent<engine::Rigidbody>());
     reportMissingParts();
     CarSpeed = DefaultSpeed;
     currentSpeedSideways = runSpeedSideways;
@@ -272,7 +272,7 @@ float PlayerController::bulletOrbValue() {
 
 void PlayerController::AddOrb(float value, OrbTypes type) {
     orbList.insert(orbList.begin(), Orbs{type, value});
-    if (startOrbIndex >= 0) ++startOrbIndex;
+    if (startOrbIndex_ >= 0) ++startOrbIndex_;
 }
 
 PlayerController::Orbs PlayerController::FindNextOrb() {
@@ -281,15 +281,15 @@ PlayerController::Orbs PlayerController::FindNextOrb() {
         return Orbs{OrbTypes::Bullet, bulletOrbValue()};
     }
     std::rotate(orbList.begin(), orbList.begin() + 1, orbList.end());
-    if (startOrbIndex >= 0)
-        startOrbIndex =
-            startOrbIndex == 0 ? static_cast<int>(orbList.size()) - 1 : startOrbIndex - 1;
+    if (startOrbIndex_ >= 0)
+        startOrbIndex_ =
+            startOrbIndex_ == 0 ? static_cast<int>(orbList.size()) - 1 : startOrbIndex_ - 1;
     return orbList.back();
 }
 
 void PlayerController::AddOrbsAtStart(float value, OrbTypes type) {
     AddOrb(value, type);
-    startOrbIndex = 0;
+    startOrbIndex_ = 0;
     if (!OrbPrefab) return;
     engine::World& world = theEngine().world();
     for (std::size_t i = 0; i < kCarriedOrbs && i < OrbHolderList.size(); ++i) {
@@ -304,7 +304,7 @@ void PlayerController::AddOrbsAtStart(float value, OrbTypes type) {
         }
         orb->OrbValue = value;
         orb->OrbType = type;
-        OrbObjList.push_back(orb);
+        OrbObjList.emplace_back(orb);
     }
 }
 
@@ -385,8 +385,8 @@ void PlayerController::SetStartOrbs() {
             .setLoops(2, engine::LoopType::Yoyo)
             .setDelay(static_cast<float>(i) / 10.0f);
     }
-    if (startOrbIndex >= 0 && static_cast<std::size_t>(startOrbIndex) < orbList.size())
-        orbList[static_cast<std::size_t>(startOrbIndex)].value = value;
+    if (startOrbIndex_ >= 0 && static_cast<std::size_t>(startOrbIndex_) < orbList.size())
+        orbList[static_cast<std::size_t>(startOrbIndex_)].value = value;
 }
 
 PlayerOrb* PlayerController::CurrentOrb() const {
@@ -519,7 +519,7 @@ void PlayerController::SpawnText(const std::string& text, const engine::Color& c
     const float y = random.range(0.0f, 0.05f);
     floating.transform().setLocalPosition({x, y, 0.0f});
     floating.transform().setLocalEulerAngles({0.0f, 0.0f, random.range(-10.0f, 10.0f)});
-    const engine::Ref<engine::Label> label = floating.getComponentInChildren<engine::Label>(true);
+    const engine::Ref<engine::Label> label(floating.getComponentInChildren<engine::Label>(true));
     if (!label) {
         engine::Log::warning("EvolveText '" + EvolveText->name() + "' has no Label");
     } else {

@@ -172,7 +172,7 @@ private:
     engine::Ref<engine::GameObject> EvolveText;
     float shootTimer = 0;
     // Where the queue entry made at start-up sits in orbList now (it moves as the queue rotates).
-    int startOrbIndex = -1;
+    int startOrbIndex_ = -1;
 };
 
 }  // namespace game

@@ -19,8 +19,8 @@ constexpr float kCenteringFraction = 0.05f;
 }  // namespace
 
 void PlayerRunnerController::Start() {
-    rb = getComponent<engine::Rigidbody>();
-    anim = getComponent<engine::Animator>();
+    rb = engine::Ref(getComponent<engine::Rigidbody>());
+    anim = engine::Ref(getComponent<engine::Animator>());
     if (!rb)
         engine::Log::error("PlayerRunnerController on '" + gameObject().name() +
                            "' has no Rigidbody: it cannot run");

@@ -25,7 +25,7 @@ void AppEventReporter::Awake() {
         gameObject().world().destroy(gameObject());
         return;
     }
-    Instance = this;
+    Instance = engine::Ref(this);
     gameObject().world().dontDestroyOnLoad(gameObject());
     if (service().initialised()) {
         activateApp();

@@ -20,7 +20,7 @@ void ObjectPool::reflect(engine::FieldVisitor& v) {
 
 void ObjectPool::Awake() {
     pooledObjects.clear();
-    poolParent = &gameObject().world().createObject("Object Pool");
+    poolParent = engine::Ref(&gameObject().world().createObject("Object Pool"));
     for (const PooledObject& entry : objectsToPool) prewarm(entry);
 }
 
@@ -39,7 +39,7 @@ void ObjectPool::prewarm(const PooledObject& entry) {
     for (int i = 0; i < entry.poolSize; ++i) {
         engine::GameObject& copy = makeCopy(*prefab);
         copy.transform().setParent(poolRoot(), true);
-        idle.emplace_back(&copy);
+        idle.push(engine::Ref(&copy));
     }
     pooledObjects.insert_or_assign(keyOf(*prefab), std::move(idle));
 }
@@ -85,7 +85,7 @@ engine::GameObject* ObjectPool::GetPooledObject(engine::GameObject& prefab,
     return copy;
 }
 
-ObjectPool::IdleList* ObjectPool::GetObjectPool(const engine::GameObject& prefab) {
+IdleList* ObjectPool::GetObjectPool(const engine::GameObject& prefab) {
     auto found = pooledObjects.find(keyOf(prefab));
     return found == pooledObjects.end() ? nullptr : &found->second;
 }
@@ -105,7 +105,7 @@ void ObjectPool::ReturnPooledObject(engine::GameObject& copy) {
                            "': no pooled template has that name");
         return;
     }
-    pooledObjects[keyOf(*prefab)].emplace_back(&copy);
+    pooledObjects[keyOf(*prefab)].push(engine::Ref(&copy));
     copy.transform().setParent(poolRoot(), true);
     ResetTransform(copy);
     copy.setActive(false);
@@ -140,8 +140,7 @@ std::pair<std::uint32_t, std::uint32_t> ObjectPool::keyOf(const engine::GameObje
 
 engine::GameObject* ObjectPool::takeIdle(IdleList& idle) {
     while (!idle.empty()) {
-        engine::GameObject* copy = idle.front().get();
-        idle.erase(idle.begin());
+        engine::GameObject* copy = idle.takeFront().get();
         if (copy) {
             copy->setActive(true);
             return copy;

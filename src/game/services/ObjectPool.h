@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Singleton.h"
+#include "game/services/IdleList.h"
 
 namespace game {
 
@@ -22,7 +23,6 @@ public:
         int poolSize = 10;
         void reflect(engine::FieldVisitor& v);
     };
-    using IdleList = std::vector<engine::Ref<engine::GameObject>>;
 
     std::vector<PooledObject> objectsToPool;
     // Parked copies per template (keyed by the template's identity), front first.

@@ -59,7 +59,7 @@ void ParticleManager::ShowNumber(float value, const engine::Vec3& pos, const eng
     engine::GameObject* copy =
         pool->GetPooledObject(*DamageText, at, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
     if (!copy) return;  // the pool has said why
-    const engine::Ref<engine::Label> label = copy->getComponent<engine::Label>();
+    const engine::Ref<engine::Label> label(copy->getComponent<engine::Label>());
     if (!label) {
         engine::Log::warning("[ParticleManager] DamageText '" + DamageText->name() +
                              "' has no Label");

@@ -44,12 +44,12 @@ void FinWall::SetWallHealth(float value) {
 }
 
 void FinWall::Start() {
-    startHealth = _wallHealth;
+    startHealth_ = _wallHealth;
     SetWallHealth(_wallHealth);
 }
 
 void FinWall::Hit(float DMG, OrbTypes) {
-    if (broken) return;
+    if (broken_) return;
     SetWallHealth(std::clamp(_wallHealth - DMG, 0.0f, kMostHealth));
     shakeWall(0.25f);
     if (_wallHealth == 0.0f) breakWall();
@@ -63,7 +63,7 @@ void FinWall::shakeWall(float duration) {
 }
 
 void FinWall::breakWall() {
-    broken = true;
+    broken_ = true;
     disableVolume(gameObject());
     if (engine::GameObject* money = WallMoney.get()) {
         tweens().complete(*money);
@@ -77,7 +77,7 @@ void FinWall::breakWall() {
     }
     DropMoney();
     engine::Engine::current().haptics().playConstant(0.5f, 0.1f, 0.2f);
-    engine::Trace::emit("wall", {{"row", row}, {"health", startHealth}});
+    engine::Trace::emit("wall", {{"row", row}, {"health", startHealth_}});
     SoundBank::play(Sound::WallBreak);
     gameObject().setActive(false);
 }

@@ -40,9 +40,9 @@ private:
 
     float _wallHealth = 0;
     // The health the wall stood with when the run began, for the trace.
-    float startHealth = 0;
+    float startHealth_ = 0;
     // A wall breaks once, even when two bullets reach it in the same physics step.
-    bool broken = false;
+    bool broken_ = false;
 };
 
 }  // namespace game

@@ -66,7 +66,7 @@ std::optional<std::vector<int>> LevelEnd::ParseWallHealths(std::string_view text
 }
 
 void LevelEnd::Start() {
-    if (EX_GameManager* game = EX_GameManager::Instance()) game->levelEnd = this;
+    if (EX_GameManager* game = EX_GameManager::Instance()) game->levelEnd = engine::Ref(this);
     if (!SpawnRoad()) {
         if (engine::GameObject* end = RoadlessEnd.get()) end->setActive(true);
     }
@@ -74,7 +74,9 @@ void LevelEnd::Start() {
 }
 
 bool LevelEnd::SpawnRoad() {
-    const std::string list = DPManager::Instance()->levelEndWallHealths();
+    const DPManager* parameters = DPManager::Instance();
+    if (!parameters) return false;
+    const std::string list = parameters->levelEndWallHealths();
     std::string bad;
     const std::optional<std::vector<int>> healths = ParseWallHealths(list, bad);
     if (!healths) {
@@ -87,7 +89,7 @@ bool LevelEnd::SpawnRoad() {
                            "' needs FinRoadPrefab and EndPrefab; no finish road is laid");
         return false;
     }
-    const float D = DPManager::Instance()->finishWallDistance();
+    const float D = parameters->finishWallDistance();
     RoadSpawnZ = kLeadInZ;
     engine::GameObject& leadIn = placePiece(*FinRoadPrefab, RoadSpawnZ);
     if (engine::Transform* surface = leadIn.transform().child(0))

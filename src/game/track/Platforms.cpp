@@ -22,8 +22,8 @@ void Platforms::Start() {
 }
 
 void Platforms::SetPlatformMaterial() {
-    surface = gameObject().getComponentInChildren<engine::MeshRenderer>();
-    engine::MeshRenderer* renderer = surface.get();
+    surface_ = engine::Ref(gameObject().getComponentInChildren<engine::MeshRenderer>());
+    engine::MeshRenderer* renderer = surface_.get();
     if (!renderer) {
         engine::Log::warning("Platforms '" + gameObject().name() + "' has no surface to scroll");
         return;
@@ -50,7 +50,7 @@ void Platforms::SetPlatformMaterial() {
 }
 
 void Platforms::Update() {
-    engine::MeshRenderer* renderer = surface.get();
+    engine::MeshRenderer* renderer = surface_.get();
     if (!renderer) return;
     const float frameTime = engine::Engine::current().time().deltaTime();
     const float scroll = speedFactor * std::clamp(frameTime, 0.0f, kMaxScrollSeconds);

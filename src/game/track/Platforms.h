@@ -36,7 +36,7 @@ private:
     bool runsAlongRoad() const;
     bool runsAcrossRoad() const;
 
-    engine::Ref<engine::MeshRenderer> surface;
+    engine::Ref<engine::MeshRenderer> surface_;
 };
 
 }  // namespace game

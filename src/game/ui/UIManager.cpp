@@ -120,8 +120,9 @@ void UIManager<T>::followKart() {
 
 template <class T>
 void UIManager<T>::SetLevelNumber() {
-    const std::string text =
-        "RACE " + std::to_string(EX_LevelManager::Instance()->currentLevelNumber + 1);
+    const EX_LevelManager* levels = EX_LevelManager::Instance();
+    if (!levels) return;
+    const std::string text = "RACE " + std::to_string(levels->currentLevelNumber + 1);
     for (const auto& label : levelTxts) {
         if (label) label->text = text;
     }
@@ -234,14 +235,15 @@ void UIManager<T>::reloadWithLevel(int level) {
 
 template <class T>
 void UIManager<T>::PreviousLevelButtonForLevelDesign() {
-    const int level = EX_LevelManager::Instance()->currentLevelNumber - 1;
-    if (level < 0) return;
-    reloadWithLevel(level);
+    const EX_LevelManager* levels = EX_LevelManager::Instance();
+    if (!levels || levels->currentLevelNumber < 1) return;
+    reloadWithLevel(levels->currentLevelNumber - 1);
 }
 
 template <class T>
 void UIManager<T>::NextLevelButtonForLevelDesign() {
-    reloadWithLevel(EX_LevelManager::Instance()->currentLevelNumber + 1);
+    if (const EX_LevelManager* levels = EX_LevelManager::Instance())
+        reloadWithLevel(levels->currentLevelNumber + 1);
 }
 
 template <class T>

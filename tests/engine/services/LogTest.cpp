@@ -42,4 +42,14 @@ TEST(LogTest, LinesFromManyThreadsAllArriveWhileSinksComeAndGo) {
     }
 }
 
+// Console lines carry the name the application gave, not one the engine chose.
+TEST(LogTest, ConsoleLinesGoByTheNameTheApplicationGives) {
+    testing::internal::CaptureStderr();
+    Log::setName("probe-app");
+    Log::warning("named line");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("[probe-app]"), std::string::npos) << written;
+    EXPECT_NE(written.find("named line"), std::string::npos) << written;
+}
+
 }  // namespace

@@ -46,11 +46,11 @@ TEST(SettingsDefaultPathTest, FollowsXdgDataHomeThenHome) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/data", "/home/p", "/data/orbkart/settings.db"},
-        {nullptr, "/home/p", "/home/p/.local/share/orbkart/settings.db"},
-        {"", "/home/p", "/home/p/.local/share/orbkart/settings.db"},
-        {"relative/data", "/home/p", "/home/p/.local/share/orbkart/settings.db"},
-        {nullptr, nullptr, "orbkart/settings.db"},
+        {"/data", "/home/p", "/data/kartgame/settings.db"},
+        {nullptr, "/home/p", "/home/p/.local/share/kartgame/settings.db"},
+        {"", "/home/p", "/home/p/.local/share/kartgame/settings.db"},
+        {"relative/data", "/home/p", "/home/p/.local/share/kartgame/settings.db"},
+        {nullptr, nullptr, "kartgame/settings.db"},
     };
     engine::Log::setConsoleEnabled(false);
     for (const Case& c : cases) {
@@ -59,7 +59,8 @@ TEST(SettingsDefaultPathTest, FollowsXdgDataHomeThenHome) {
         environment.set("XDG_DATA_HOME", c.dataHome);
         environment.set("HOME", c.home);
         engine::LogRecorder log;
-        EXPECT_EQ(engine::SqliteSettingsBackend::defaultPath(), std::filesystem::path(c.expected));
+        EXPECT_EQ(engine::SqliteSettingsBackend::defaultPath("kartgame"),
+                  std::filesystem::path(c.expected));
         EXPECT_EQ(log.contains(engine::LogLevel::Warning, "HOME"), c.home == nullptr);
     }
     engine::Log::setConsoleEnabled(true);

@@ -93,7 +93,7 @@ TEST_F(BulletBehaviourTest, HitPlaysTheEffectOfItsElementJustBehindTheBullet) {
         const auto type = static_cast<OrbTypes>(element);
         const auto* idle = game::ObjectPool::Instance()->GetObjectPool(**effects[element]);
         ASSERT_TRUE(idle && idle->size() == 1) << game::OrbTypeName(type);
-        const engine::Ref<engine::GameObject> effect = idle->front();
+        const engine::Ref<engine::GameObject> effect(idle->front());
         StubTarget& struck = target("Struck", {0, 1, 3});
         touch(fire(type, 1, {element * 10.0f, 2, 3}), struck.gameObject());
         EXPECT_TRUE(effect->activeSelf()) << game::OrbTypeName(type);

@@ -17,7 +17,7 @@ protected:
 
 TEST_F(BulletTemplateTest, AuthoredBulletIsWiredToItsOwnParts) {
     log.lines.clear();
-    const engine::Ref<engine::GameObject> authored = loader.loadTemplate(engine.world(), "Bullet");
+    const engine::Ref<engine::GameObject> authored(loader.loadTemplate(engine.world(), "Bullet"));
     ASSERT_TRUE(authored);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
     bulletTemplate = authored.get();

@@ -17,7 +17,7 @@ protected:
         flames = &engine.world().createObject("Flames", &burning.transform());
         flames->addComponent<engine::ParticleSystem>().emissionRate = 0;
         flames->setActive(false);
-        burning.burn.FireParticle = flames;
+        burning.burn.FireParticle = engine::Ref(flames);
         // With frames of 0.125 s a tick needs three frames of build-up: one tick every 0.5 s.
         burning.burn.FireHitRate = 0.3f;
         run(1);  // the target starts

@@ -22,7 +22,7 @@ engine::GameObject& buildBulletTemplate(engine::World& world) {
     auto& volume = root.addComponent<engine::BoxCollider>();
     volume.size = {0.4f, 0.4f, 0.8f};
     auto& bullet = root.addComponent<game::BulletBehaviour>();
-    bullet.bulletCollider = &volume;
+    bullet.bulletCollider = engine::Ref(&volume);
     for (const char* look : game::kOrbTypeNames) {
         bullet.Bullets.emplace_back(&world.createAsset(look, &root.transform()));
     }
@@ -44,7 +44,7 @@ CombatFixture::CombatFixture() {
     bulletTemplate = &buildBulletTemplate(world);
     engine::World::BuildScope scope(world);
     auto& pool = world.createObject("ObjectPool").addComponent<game::ObjectPool>();
-    pool.objectsToPool.push_back({bulletTemplate, 1});
+    pool.objectsToPool.push_back({engine::Ref(bulletTemplate), 1});
     auto& particles = world.createObject("Particles").addComponent<game::ParticleManager>();
     const std::pair<engine::Ref<engine::GameObject>*, const char*> effects[] = {
         {&particles.BulletHit, "BulletHit"},
@@ -53,7 +53,7 @@ CombatFixture::CombatFixture() {
         {&particles.LightningHit, "LightningHit"},
         {&particles.HitParticle, "HitParticle"}};
     for (const auto& [effect, name] : effects) {
-        *effect = &world.createAsset(name);
+        *effect = engine::Ref(&world.createAsset(name));
         pool.objectsToPool.push_back({*effect, 1});
     }
 }

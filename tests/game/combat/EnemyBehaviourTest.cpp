@@ -63,7 +63,7 @@ TEST_F(EnemyBehaviourTest, HoldsTheTiersBelowButOnePlusAShareOfTheLast) {
 
 TEST_F(EnemyBehaviourTest, TierZeroShowsNoXPAndExplodesAtItsFirstHitWhichStillSendsStars) {
     EnemyBehaviour& exploding = enemy(0);  // its memory lasts until the end of the frame
-    const engine::Ref<EnemyBehaviour> e = &exploding;
+    const engine::Ref<EnemyBehaviour> e(&exploding);
     EXPECT_EQ(text(exploding, "XP"), "0XP");
     exploding.Hit(6, OrbTypes::Bullet);
     EXPECT_FALSE(shown(exploding, "XPBar"));
@@ -141,7 +141,7 @@ TEST_F(EnemyBehaviourTest, BurnTicksSendStarsForEveryPointTheyTake) {
 }
 
 TEST_F(EnemyBehaviourTest, RammingStunsTheKartAndGivesNothing) {
-    const engine::Ref<EnemyBehaviour> e = &enemy(3);
+    const engine::Ref<EnemyBehaviour> e(&enemy(3));
     e->Interact();
     EXPECT_TRUE(kart().isStunned);
     EXPECT_TRUE(gone(e));
@@ -156,7 +156,7 @@ TEST_F(EnemyBehaviourTest, RammingStunsTheKartAndGivesNothing) {
 }
 
 TEST_F(EnemyBehaviourTest, DisappearsOnceTheKartHasPassedItByTenUnits) {
-    const engine::Ref<EnemyBehaviour> e = &enemy(0, 20);
+    const engine::Ref<EnemyBehaviour> e(&enemy(0, 20));
     kart().transform().setPosition({0, 1, 29.5f});
     frames(1);
     EXPECT_FALSE(gone(e));
@@ -166,8 +166,8 @@ TEST_F(EnemyBehaviourTest, DisappearsOnceTheKartHasPassedItByTenUnits) {
 }
 
 TEST_F(EnemyBehaviourTest, KartEvolveRebuildsLivingEnemiesAndForgetsDestroyedOnes) {
-    const engine::Ref<EnemyBehaviour> kept = &enemy(1);
-    const engine::Ref<EnemyBehaviour> rammed = &enemy(1, 40);
+    const engine::Ref<EnemyBehaviour> kept(&enemy(1));
+    const engine::Ref<EnemyBehaviour> rammed(&enemy(1, 40));
     const std::size_t listeners = game().KartEvolve.listenerCount();
     rammed->Interact();
     frames(1);

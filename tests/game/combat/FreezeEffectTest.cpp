@@ -13,7 +13,7 @@ protected:
         auto& model = engine.world().createObject("Model", &frozen.transform());
         auto& mesh = model.addComponent<engine::MeshRenderer>();
         mesh.color = kRed;
-        frozen.model = &mesh;
+        frozen.model = engine::Ref(&mesh);
         frozen.modelColor = kRed;
         run(1);  // the target starts
     }

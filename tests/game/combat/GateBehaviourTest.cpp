@@ -163,7 +163,7 @@ TEST_F(GateBehaviourTest, RowSinksTogetherAndOnlyThePassedGateGivesItsBonus) {
     GateBehaviour& passed = gate(Types::Damage, 10, -3);
     GateBehaviour& middle = gate(Types::Rate, 20, 0);
     GateBehaviour& far = gate(Types::Damage, 30, 3);
-    passed.NeighbourGates = {&middle, &far};
+    passed.NeighbourGates = {engine::Ref(&middle), engine::Ref(&far)};
     frames(1);
     const float rateBefore = stats().GateFireRateValue;
     const float damageBefore = stats().GateDamageValue;
@@ -212,7 +212,7 @@ TEST_F(GateBehaviourTest, PassedGateNamesItsStatInGreenOrRed) {
 TEST_F(GateBehaviourTest, LockedGateDrivenThroughGivesNothingButSinksWithItsRow) {
     GateBehaviour& g = locked(50, 10);
     GateBehaviour& neighbour = gate(Types::Damage, 5, 3);
-    g.NeighbourGates = {&neighbour};
+    g.NeighbourGates = {engine::Ref(&neighbour)};
     frames(1);
     const float damageBefore = stats().GateDamageValue;
     g.Interact();

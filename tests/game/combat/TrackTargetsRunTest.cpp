@@ -16,8 +16,8 @@ TEST_F(TrackTargetsRunTest, KartDrivesThroughOneOfEachTarget) {
     auto& gate = placeWith<game::GateBehaviour>("Gate", {0, 1, 12});
     auto& orb = placeWith<game::OrbBehaviour>("OrbTarget", {0, 1, 24});
     auto& box = placeWith<game::GiftBox>("GiftBox", {0, 1, 36});
-    const engine::Ref<game::EnemyBehaviour> enemy =
-        &placeWith<game::EnemyBehaviour>("EnemyKart", {0, 1, 70});
+    const engine::Ref<game::EnemyBehaviour> enemy(
+        &placeWith<game::EnemyBehaviour>("EnemyKart", {0, 1, 70}));
     const auto orbsBefore = kart().orbList.size();
     log.lines.clear();
     play();

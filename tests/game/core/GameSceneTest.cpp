@@ -80,8 +80,10 @@ TEST_F(GameSceneTest, ThePoolServesTheStarsAndEveryEffect) {
     }
 
     game::EX_GameManager* manager = game::EX_GameManager::Instance();
-    ASSERT_TRUE(manager->StarPrefab);
-    EXPECT_TRUE(pooled(*manager->StarPrefab));
+    for (const auto* star : {&manager->StarPrefab, &manager->StarHolderPrefab}) {
+        ASSERT_TRUE(*star);
+        EXPECT_TRUE(pooled(**star)) << (*star)->name();
+    }
 }
 
 TEST_F(GameSceneTest, TheRunProgressBarIsWired) {

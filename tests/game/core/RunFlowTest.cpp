@@ -3,6 +3,9 @@
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/DPManager.h"
+#include "game/economy/EX_CurrencyManager.h"
+#include "game/economy/EX_IncrementalManager.h"
+#include "game/economy/PlayerStatManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
 #include "support/GameFixture.h"
@@ -145,6 +148,34 @@ TEST_F(RunFlowTest, QuitLeavesClassesWithoutLiveObjectsAlone) {
     // No DPManager was alive at quit, so it is made afresh rather than refused.
     EXPECT_NE(game::DPManager::Instance(), nullptr);
     EXPECT_EQ(EX_GameManager::Instance(), nullptr);
+}
+
+// Steps that still run after the quit find their managers gone: nothing is read through null,
+// no progress is saved from a stand-in, and nothing is handed out unpaid.
+TEST_F(RunFlowTest, AfterTheQuitCallersOfVanishedManagersCarryOnSafely) {
+    loadGame();
+    const engine::Ref<EX_GameManager> manager(EX_GameManager::Instance());
+    const engine::Ref<game::PlayerStatManager> stats(game::PlayerStatManager::Instance());
+    const engine::Ref<game::EX_IncrementalManager> upgrades(
+        game::EX_IncrementalManager::Instance());
+    ASSERT_TRUE(manager && stats && upgrades);
+    saved().setInt("level", 3);
+    saved().setFloat("Currency", 1000.0f);
+    manager->StartGame();
+    engine.quit();
+
+    EXPECT_FLOAT_EQ(stats->PlayerDamage(), 0.0f);
+    EXPECT_FLOAT_EQ(stats->PlayerFireRate(), 1.0f);
+    manager->Win();
+    EXPECT_EQ(saved().getInt("level", 0), 3) << "no level number to advance from";
+    upgrades->BuyIncremental("KartUp");
+    EXPECT_EQ(upgrades->FindIncremental("KartUp")->level, 0);
+    EXPECT_FLOAT_EQ(saved().getFloat("Currency", 0.0f), 1000.0f);
+    EXPECT_FALSE(game::EX_CurrencyManager::WithInstance([](game::EX_CurrencyManager&) {}));
+    EXPECT_EQ(
+        game::EX_LevelManager::ValueOr(
+            -1, [](const game::EX_LevelManager& levels) { return levels.currentLevelNumber; }),
+        -1);
 }
 
 // The quit and the managers belong to the engine: the next one starts with neither.

@@ -54,7 +54,7 @@ protected:
             GameObject& model = world.createObject("Model", &kart->transform());
             model.setActive(i == 0);  // as authored: the kart shows its first model
             game::PlayerController::Karts record;
-            record.KartParent = &model;
+            record.KartParent = engine::Ref(&model);
             kart->KartList.push_back(record);
         }
         kart->CurrentKartXP = 0;
@@ -64,7 +64,7 @@ protected:
         cameraObject.transform().setPosition(kCameraAt);
         cameraObject.transform().setEulerAngles({20, 0, 0});
         cameraObject.addComponent<engine::Camera>();
-        camera = &cameraObject;
+        camera = engine::Ref(&cameraObject);
 
         GameObject& canvas = world.createObject("Canvas");
         canvas.addComponent<engine::Canvas>();
@@ -73,27 +73,30 @@ protected:
         barRect.anchor = {0.5f, 1.0f};
         barRect.size = {700, 60};
         bar.transform().setLocalPosition({0, -200, 0});
-        pulse = &world.createObject("Pulse", &bar.transform());
-        game->Kart_Bar = &bar;
-        game->Kart_Slider =
-            &world.createObject("Fill", &pulse->transform()).addComponent<engine::Image>();
-        game->Kart_CurrentImage =
-            &world.createObject("Current", &bar.transform()).addComponent<engine::Image>();
-        game->Kart_NextImage =
-            &world.createObject("Next", &bar.transform()).addComponent<engine::Image>();
-        game->Kart_CurrentReq =
-            &world.createObject("CurrentReq", &bar.transform()).addComponent<engine::Label>();
-        game->Kart_NextReq =
-            &world.createObject("NextReq", &bar.transform()).addComponent<engine::Label>();
+        pulse = engine::Ref(&world.createObject("Pulse", &bar.transform()));
+        game->Kart_Bar = engine::Ref(&bar);
+        game->Kart_Slider = engine::Ref(
+            &world.createObject("Fill", &pulse->transform()).addComponent<engine::Image>());
+        game->Kart_CurrentImage = engine::Ref(
+            &world.createObject("Current", &bar.transform()).addComponent<engine::Image>());
+        game->Kart_NextImage = engine::Ref(
+            &world.createObject("Next", &bar.transform()).addComponent<engine::Image>());
+        game->Kart_CurrentReq = engine::Ref(
+            &world.createObject("CurrentReq", &bar.transform()).addComponent<engine::Label>());
+        game->Kart_NextReq = engine::Ref(
+            &world.createObject("NextReq", &bar.transform()).addComponent<engine::Label>());
         game->Kart_Sprites.clear();
         for (int i = 0; i < 15; ++i) game->Kart_Sprites.push_back("kart" + std::to_string(i));
 
         GameObject& star = world.createAsset("Star");
         star.addComponent<engine::MeshRenderer>();
         star.transform().setLocalScale(Vec3(0.4f));
-        game->StarPrefab = &star;
+        game->StarPrefab = engine::Ref(&star);
         pool = game::ObjectPool::Instance();
-        pool->objectsToPool.push_back({&star, 5});
+        pool->objectsToPool.push_back({engine::Ref(&star), 5});
+        GameObject& holder = world.createAsset("StarHolder");
+        game->StarHolderPrefab = engine::Ref(&holder);
+        pool->objectsToPool.push_back({engine::Ref(&holder), 5});
     }
 
     void setXP(float xp, int expectedIndex) {
@@ -263,8 +266,8 @@ TEST_F(RunProgressTest, StarsStartTwoUnitsTowardTheCameraOrOnItWhenThereIsNoDire
 TEST_F(RunProgressTest, StarArrivalBurstsAtTheFillAndPulsesTheBar) {
     GameObject& burstTemplate = engine.world().createAsset("BarStar");
     burstTemplate.addComponent<engine::ParticleSystem>();
-    game::ParticleManager::Instance()->BarStarParticle = &burstTemplate;
-    pool->objectsToPool.push_back({&burstTemplate, 1});
+    game::ParticleManager::Instance()->BarStarParticle = engine::Ref(&burstTemplate);
+    pool->objectsToPool.push_back({engine::Ref(&burstTemplate), 1});
     kart->CurrentKartXP = 15;  // three quarters of the first model
     game->StarParticle();
     std::vector<GameObject*> bursts = childrenNamed(game->Kart_Bar->transform(), "BarStar");

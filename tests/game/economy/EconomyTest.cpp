@@ -172,7 +172,7 @@ TEST_F(CounterTest, MoneyCounterAndLevelLabelsShowTheSavedValues) {
         engine.world().createObject("MoneyText", &panel.transform()).addComponent<engine::Label>();
     auto& levelLabel = engine.world().createObject("Level").addComponent<engine::Label>();
     auto* currency = game::EX_CurrencyManager::Instance();
-    currency->MoneyText = &counter;
+    currency->MoneyText = engine::Ref(&counter);
     currency->EarnMoney(500, 1);
     EXPECT_EQ(counter.text, "2K");
     currency->CloseCurrency();
@@ -180,7 +180,7 @@ TEST_F(CounterTest, MoneyCounterAndLevelLabelsShowTheSavedValues) {
     EXPECT_FLOAT_EQ(panel.transform().localPosition().x, 100) << "the counter's panel slides out";
 
     auto* ui = game::EX_UIManager::Instance();
-    ui->levelTxts = {&levelLabel};
+    ui->levelTxts = {engine::Ref(&levelLabel)};
     ui->SetLevelNumber();
     EXPECT_EQ(levelLabel.text, "RACE 5");
 }
@@ -192,7 +192,7 @@ TEST_F(CounterTest, DuringARunTheCounterStaysAndCountsTheRunsMoneyUntilTheSavedM
     auto& counter =
         engine.world().createObject("MoneyText", &panel.transform()).addComponent<engine::Label>();
     auto* currency = game::EX_CurrencyManager::Instance();
-    currency->MoneyText = &counter;
+    currency->MoneyText = engine::Ref(&counter);
     currency->InGameMoney = 0;
     currency->EarnInGameMoney(20);
     EXPECT_EQ(counter.text, "") << "before the run the counter shows the saved money only";

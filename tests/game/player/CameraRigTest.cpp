@@ -51,22 +51,23 @@ protected:
         kartObject.setActive(false);
         auto& kart = kartObject.addComponent<game::PlayerController>();
         kart.clampValue = 4;
-        world.createObject("GameManager").addComponent<game::EX_GameManager>().player = &kart;
+        world.createObject("GameManager").addComponent<game::EX_GameManager>().player =
+            engine::Ref(&kart);
 
-        target = &world.createObject("Target");
+        target = engine::Ref(&world.createObject("Target"));
         GameObject& rigObject = world.createObject("CameraRig");
-        camera = &world.createObject("Main Camera", &rigObject.transform());
+        camera = engine::Ref(&world.createObject("Main Camera", &rigObject.transform()));
         camera->setTag("MainCamera");
         camera->addComponent<engine::Camera>();
-        rig = &rigObject.addComponent<EX_CameraManager>();
-        rig->CameraParent = &rigObject;
-        rig->Camera = camera.get();
-        rig->target = target.get();
+        rig = engine::Ref(&rigObject.addComponent<EX_CameraManager>());
+        rig->CameraParent = engine::Ref(&rigObject);
+        rig->Camera = engine::Ref(camera.get());
+        rig->target = engine::Ref(target.get());
         for (const Viewpoint& v : kViewpoints) {
             GameObject& point = world.createObject("Viewpoint", &rigObject.transform());
             point.transform().setLocalPosition(v.position);
             point.transform().setLocalEulerAngles(v.euler);
-            rig->CameraPositions.push_back(&point);
+            rig->CameraPositions.emplace_back(&point);
         }
     }
     ~CameraRigTest() override { engine::Log::setConsoleEnabled(true); }
@@ -200,7 +201,7 @@ TEST_F(CameraRigTest, MissingViewpointIsReportedAndLeavesTheCamera) {
 TEST_F(CameraRigTest, CameraFollowClosesItsFractionOnEveryAxis) {
     GameObject& follower = engine.world().createObject("Follower");
     auto& follow = follower.addComponent<game::CameraFollow>();
-    follow.target = target.get();
+    follow.target = engine::Ref(target.get());
     target->transform().setPosition({8, 4, -16});
     follow.FixedUpdate();
     expectNear(follower.transform().position(), {1, 0.5f, -2});

@@ -118,9 +118,9 @@ void KartFixture::buildScene(engine::World& world) {
     bullet.addComponent<engine::Rigidbody>();
     bullet.addComponent<engine::BoxCollider>().size = Vec3(0.3f);
     bullet.addComponent<game::BulletBehaviour>();
-    bulletTemplate_ = &bullet;
+    bulletTemplate_ = engine::Ref(&bullet);
     auto& pool = world.createObject("Pool").addComponent<game::ObjectPool>();
-    pool.objectsToPool.push_back({&bullet, 8});
+    pool.objectsToPool.push_back({engine::Ref(&bullet), 8});
 
     buildKart(world);
     auto& manager = world.createObject("GameManager").addComponent<game::EX_GameManager>();
@@ -134,7 +134,7 @@ void KartFixture::buildKart(engine::World& world) {
     root.addComponent<engine::Rigidbody>();
     root.addComponent<engine::BoxCollider>().size = Vec3(1.4f, 1.0f, 2.2f);
     auto& kart = root.addComponent<game::PlayerController>();
-    kart_ = &kart;
+    kart_ = engine::Ref(&kart);
     kart.XPReqList = {10, 20, 30};
 
     // The visual root comes first, as on the shipped kart: stuns and skids turn it.
@@ -142,23 +142,23 @@ void KartFixture::buildKart(engine::World& world) {
     for (int m = 0; m < kModels; ++m) {
         GameObject& model = world.createObject("Model" + std::to_string(m), &models.transform());
         game::PlayerController::Karts entry;
-        entry.KartParent = &model;
-        entry.Body = &world.createObject("Body", &model.transform());
-        entry.Chibi = &world.createObject("Chibi", &model.transform());
+        entry.KartParent = engine::Ref(&model);
+        entry.Body = engine::Ref(&world.createObject("Body", &model.transform()));
+        entry.Chibi = engine::Ref(&world.createObject("Chibi", &model.transform()));
         GameObject& rocket = world.createObject("Rocket", &entry.Body->transform());
         rocket.setActive(false);
-        entry.Rockets.push_back(&rocket);
+        entry.Rockets.emplace_back(&rocket);
         for (const float x : {-0.8f, 0.8f}) {
             GameObject& wheel = world.createObject("Wheel", &model.transform());
             wheel.transform().setLocalPosition({x, -0.45f, 0.7f});
-            entry.Wheels.push_back(&wheel);
+            entry.Wheels.emplace_back(&wheel);
         }
         GameObject& column = world.createObject("OrbPositions", &model.transform());
         for (int i = 0; i < 4; ++i) {
             GameObject& anchor =
                 world.createObject("OrbPos" + std::to_string(i), &column.transform());
             anchor.transform().setLocalPosition({0, 0.5f, -1.6f - 0.9f * static_cast<float>(i)});
-            entry.OrbPosList.push_back(&anchor);
+            entry.OrbPosList.emplace_back(&anchor);
         }
         kart.KartList.push_back(entry);
     }
@@ -167,33 +167,33 @@ void KartFixture::buildKart(engine::World& world) {
     for (int i = 0; i < 4; ++i) {
         GameObject& holder = world.createObject("OrbHolder" + std::to_string(i));
         holder.transform().setPosition({0, 1.5f, -0.6f - 0.9f * static_cast<float>(i)});
-        holderList.push_back(&holder);
+        holderList.emplace_back(&holder);
     }
     holders_ = holderList;
 
     GameObject& muzzle = world.createObject("Muzzle", &root.transform());
     muzzle.transform().setLocalPosition({0, 0.5f, 1.5f});
-    kart.BulletSpawnPos = &muzzle;
+    kart.BulletSpawnPos = engine::Ref(&muzzle);
     kart.BulletPrefab = bulletTemplate_;
 
     GameObject& evolveBurst = world.createObject("EvolveBurst", &root.transform());
     evolveBurst.addComponent<engine::ParticleSystem>().playOnAwake = false;
-    kart.EvolveParticle = &evolveBurst;
+    kart.EvolveParticle = engine::Ref(&evolveBurst);
 
     for (auto [name, particle] :
          {std::pair{"Boost", &kart.BoostParticle}, std::pair{"Stunned", &kart.StunnedParticle}}) {
         GameObject& effect = world.createObject(name, &root.transform());
         effect.addComponent<engine::ParticleSystem>().looping = true;
         effect.setActive(false);
-        *particle = &effect;
+        *particle = engine::Ref(&effect);
     }
 
     GameObject& texts = world.createObject("Texts", &root.transform());
-    texts_ = &texts;
+    texts_ = engine::Ref(&texts);
     GameObject& floating = world.createAsset("FloatingText");
     floating.addComponent<engine::Label>();
     if (auto* pool = world.findObjectOfType<game::ObjectPool>())
-        pool->objectsToPool.push_back({&floating, 2});
+        pool->objectsToPool.push_back({engine::Ref(&floating), 2});
 
     EXPECT_TRUE(setAuthored(kart, "runSpeedSideways", kRunSensitivity));
     EXPECT_TRUE(setAuthored(kart, "OrbHolderList", holderList));

@@ -231,7 +231,7 @@ TEST_F(PlayerDrivingTest, WheelsSpinByTheSpeedInDegreesPerFrame) {
 
 TEST_F(PlayerDrivingTest, DeveloperKeysWorkInAnyState) {
     game().state = game::EX_GameManager::STATE::Pause;
-    const engine::Ref<game::PlayerOrb> front = kart().OrbObjList.front();
+    const engine::Ref<game::PlayerOrb> front(kart().OrbObjList.front());
     input.once = [](engine::Input& in) {
         in.pressKey(engine::Key::S);
         in.pressKey(engine::Key::L);
@@ -252,7 +252,7 @@ TEST_F(PlayerDrivingTest, DeveloperKeysWorkInAnyState) {
 TEST_F(PlayerDrivingTest, WheelDustShowsOnlyWhileTheWheelsRollOnTheRoad) {
     engine::GameObject& dust = engine.world().createObject("WheelDust", &kart().transform());
     dust.setActive(false);
-    kart().WheelDust = &dust;
+    kart().WheelDust = engine::Ref(&dust);
     const struct {
         const char* what;
         bool rolling;

@@ -118,7 +118,7 @@ TEST_F(PlayerEvolutionTest, FloatingTextsRiseFadeAndGoAway) {
         EXPECT_GE(t->localPosition().y, 0.0f);
         EXPECT_LE(t->localPosition().y, 0.05f);
     }
-    const engine::Ref<engine::Label> label = first.gameObject().getComponent<engine::Label>();
+    const engine::Ref<engine::Label> label(first.gameObject().getComponent<engine::Label>());
     const float startY = first.position().y;
     seconds(1.0f);
     EXPECT_EQ(first.localScale(), engine::Vec3(0.5f));

@@ -80,7 +80,7 @@ TEST_F(PlayerFinishTest, FinishLineTurnsTheCameraHidesTheBarAndEndsABoost) {
     for (const bool boosting : {false, true}) {
         SCOPED_TRACE(boosting ? "boosting" : "plain");
         engine::GameObject& bar = engine.world().createObject("KartBar");
-        game().Kart_Bar = &bar;
+        game().Kart_Bar = engine::Ref(&bar);
         kart().HasBoost = boosting;
         const float z = kart().transform().position().z + 4;
         engine::BoxCollider& line = placeVolume("FinishLine", "Finish", z);

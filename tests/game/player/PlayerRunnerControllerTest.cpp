@@ -78,8 +78,9 @@ protected:
 private:
     void build(engine::World& world) {
         auto& manager = world.createObject("GameManager").addComponent<game::RunnerGameManager>();
-        manager.StartControl = &world.createObject("Start").addComponent<engine::Button>();
-        runner_ = &world.createObject("Runner");
+        manager.StartControl =
+            engine::Ref(&world.createObject("Start").addComponent<engine::Button>());
+        runner_ = engine::Ref(&world.createObject("Runner"));
         runner_->transform().setPosition({0, 1, 0});
         if (withBody) runner_->addComponent<engine::Rigidbody>().isKinematic = false;
         runner_->addComponent<engine::Animator>().boolParameters = {"Running"};

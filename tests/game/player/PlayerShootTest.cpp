@@ -141,7 +141,7 @@ TEST_F(PlayerShootTest, EachLaunchFlashesAtTheMuzzleAndBrieflySquashesTheModel) 
     burst.burst = 3;
     burst.lifetime = 0.1f;
     flash.setActive(true);
-    kart().MuzzleFlash = &flash;
+    kart().MuzzleFlash = engine::Ref(&flash);
     const engine::Transform& model = kart().CurrentKart()->KartParent->transform();
     const engine::Vec3 rest = model.localScale();
 

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_P(EffectTemplatesTest, LoadsCleanlyWithARootSystemThatWaitsToBePlayed) {
-    const engine::Ref<GameObject> effect = loader.loadTemplate(engine.world(), GetParam());
+    const engine::Ref<GameObject> effect(loader.loadTemplate(engine.world(), GetParam()));
 
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->name(), GetParam());
@@ -68,7 +68,7 @@ TEST(EffectTemplateColours, EveryKindHasItsOwnColour) {
     engine::SceneLoader loader;
     std::vector<engine::Color> colours;
     for (const std::string& name : kEffects) {
-        const engine::Ref<GameObject> effect = loader.loadTemplate(engine.world(), name);
+        const engine::Ref<GameObject> effect(loader.loadTemplate(engine.world(), name));
         ASSERT_TRUE(effect) << name;
         const engine::Color colour = effect->getComponent<ParticleSystem>()->startColor;
         for (const engine::Color& earlier : colours) EXPECT_NE(colour, earlier) << name;

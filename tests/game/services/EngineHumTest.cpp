@@ -18,7 +18,7 @@ protected:
     EngineHumTest() {
         hum = &engine.world().createObject("EngineSound").addComponent<EngineHum>();
         kart = &engine.world().createObject("Kart").addComponent<game::PlayerController>();
-        game::EX_GameManager::Instance()->player = kart;
+        game::EX_GameManager::Instance()->player = engine::Ref(kart);
     }
     engine::RecordingAudio& audio() {
         return dynamic_cast<engine::RecordingAudio&>(engine.audio());

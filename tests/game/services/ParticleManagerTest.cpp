@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_F(ParticleManagerTest, TwoImpactsInOneFramePlayTwoCopiesAndParkThemTwoSecondsLater) {
-    spawner().InsParticle(&hit, {1, 2, 3}, 2.0f);
-    spawner().InsParticle(&hit, {-4, 0, 7}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), {1, 2, 3}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), {-4, 0, 7}, 2.0f);
 
     const auto playing = activeTopLevelEffects();
     ASSERT_EQ(playing.size(), 2u);
@@ -76,7 +76,7 @@ TEST_F(ParticleManagerTest, TwoImpactsInOneFramePlayTwoCopiesAndParkThemTwoSecon
 
 TEST_F(ParticleManagerTest, PausedGameKeepsEffectsOutOfThePool) {
     engine.time().setTimeScale(0.0f);
-    spawner().InsParticle(&hit, {0, 1, 0}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), {0, 1, 0}, 2.0f);
     seconds(3.0f);
     ASSERT_EQ(activeTopLevelEffects().size(), 1u);
     EXPECT_TRUE(playsWithSubEffect(*activeTopLevelEffects()[0]));
@@ -88,7 +88,7 @@ TEST_F(ParticleManagerTest, PausedGameKeepsEffectsOutOfThePool) {
 
 TEST_F(ParticleManagerTest, LifetimeOfZeroParksTheEffectAtOnce) {
     GameObject* parked = idle(hit).front();
-    spawner().InsParticle(&hit, {0, 1, 0}, 0.0f);
+    spawner().InsParticle(engine::Ref(&hit), {0, 1, 0}, 0.0f);
 
     EXPECT_TRUE(activeTopLevelEffects().empty());
     EXPECT_EQ(idle(hit), std::vector<GameObject*>{parked});
@@ -99,7 +99,7 @@ TEST_F(ParticleManagerTest, ParentedFormPlaysAtAPositionRelativeToTheParent) {
     GameObject& kart = world().createObject("Kart");
     kart.transform().setPosition({5, 1, 0});
 
-    spawner().InsParticle(&hit, kart.transform(), {0, 1, 2}, 2.0f);
+    spawner().InsParticle(engine::Ref(&hit), kart.transform(), {0, 1, 2}, 2.0f);
 
     ASSERT_EQ(kart.transform().childCount(), 1u);
     GameObject& copy = kart.transform().child(0)->gameObject();
@@ -117,7 +117,7 @@ TEST_F(ParticleManagerTest, ParentedFormTakesTheTemplatesLocalScaleUnderAScaledP
         GameObject& bar = world().createObject("Bar");
         bar.transform().setLocalScale(engine::Vec3(parentScale));
 
-        spawner().InsParticle(&hit, bar.transform(), {0, 10, 0}, 2.0f);
+        spawner().InsParticle(engine::Ref(&hit), bar.transform(), {0, 10, 0}, 2.0f);
 
         ASSERT_EQ(bar.transform().childCount(), 1u);
         engine::Transform& copy = *bar.transform().child(0);
@@ -144,7 +144,7 @@ protected:
         list(text, 2);
         list(bare, 1);
         loadScene();
-        game::ParticleManager::Instance()->DamageText = &text;
+        game::ParticleManager::Instance()->DamageText = engine::Ref(&text);
     }
     std::vector<GameObject*> shown() {
         std::vector<GameObject*> out;
@@ -192,7 +192,7 @@ TEST_F(DamageNumberTest, QuickHitsShowTheirNumbersSideBySideAndABadTemplateIsRep
     seconds(1.0f);
 
     log.lines.clear();
-    spawner.DamageText = &bare;
+    spawner.DamageText = engine::Ref(&bare);
     spawner.ShowNumber(5, {0, 1, 0}, engine::Color(1));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].text.find("no Label"), std::string::npos);

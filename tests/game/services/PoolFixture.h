@@ -29,7 +29,9 @@ protected:
 
     engine::World& world() { return engine.world(); }
     engine::GameObject& makeTemplate(const std::string& name) { return world().createAsset(name); }
-    void list(engine::GameObject& prefab, int poolSize) { entries.push_back({&prefab, poolSize}); }
+    void list(engine::GameObject& prefab, int poolSize) {
+        entries.push_back({engine::Ref(&prefab), poolSize});
+    }
     // Builds the scene (the pool prewarms in its creation step) and runs its first frame.
     void loadScene() {
         engine.loadScene("Game");

@@ -18,11 +18,11 @@ FinishRoadFixture::FinishRoadFixture() {
         world.createObject("TimeManager").addComponent<game::EX_TimeManager>();
         world.createObject("DesignParameters").addComponent<game::DPManager>();
         world.createObject("GameManager").addComponent<game::EX_GameManager>();
-        const engine::Ref<engine::GameObject> prefab = loader.loadTemplate(world, "LevelEnd");
+        const engine::Ref<engine::GameObject> prefab(loader.loadTemplate(world, "LevelEnd"));
         ASSERT_TRUE(prefab);
         engine::GameObject& end = world.instantiate(*prefab);
         end.transform().setPosition({0, 0, kLevelEndZ});
-        levelEnd_ = end.getComponent<game::LevelEnd>();
+        levelEnd_ = engine::Ref(end.getComponent<game::LevelEnd>());
     });
 }
 

@@ -31,9 +31,9 @@ protected:
         for (const char* name : {"Wall", "Spike", "Saw"}) {
             variants.push_back(&engine.world().createObject(name, &root.transform()));
         }
-        slider->WallObs = variants[0];
-        slider->SpikeObs = variants[1];
-        slider->SawObs = variants[2];
+        slider->WallObs = engine::Ref(variants[0]);
+        slider->SpikeObs = engine::Ref(variants[1]);
+        slider->SawObs = engine::Ref(variants[2]);
     }
 
     engine::Engine engine{11};
@@ -85,7 +85,7 @@ TEST(ObstacleRLTimingTest, ReachesTheOtherSideFourSecondsAfterADelayOfAFifthToOn
         auto& slider = root.addComponent<game::ObstacleRL>();
         slider.Wall = true;
         GameObject& wall = engine.world().createObject("Wall", &root.transform());
-        slider.WallObs = &wall;
+        slider.WallObs = engine::Ref(&wall);
         engine.frame(0.0f);
         const float fromX = wall.transform().localPosition().x;
         float started = -1.0f;

@@ -14,12 +14,12 @@ TrackFixture::TrackFixture() {
     engine::World::BuildScope scope(world);
     auto& particles = world.createObject("Particles").addComponent<game::ParticleManager>();
     engine::GameObject& effect = world.createAsset("ObstacleHitParticle");
-    particles.ObstacleHitParticle = &effect;
-    game::ObjectPool::Instance()->objectsToPool.push_back({&effect, 1});
+    particles.ObstacleHitParticle = engine::Ref(&effect);
+    game::ObjectPool::Instance()->objectsToPool.push_back({engine::Ref(&effect), 1});
     auto* rig = game::EX_CameraManager::Instance();
     engine::GameObject& camera = world.createObject("Camera", &rig->transform());
-    rig->Camera = &camera;
-    camera_ = &camera;
+    rig->Camera = engine::Ref(&camera);
+    camera_ = engine::Ref(&camera);
 }
 
 game::Obstacles& TrackFixture::obstacle(const char* name, const engine::Vec3& at, int health,
@@ -34,7 +34,7 @@ game::Obstacles& TrackFixture::obstacle(const char* name, const engine::Vec3& at
     obstacle.ObstacleHealth = health;
     obstacle.DestroyOnHit = destroyOnHit;
     engine::GameObject& label = world.createObject("Health", &object.transform());
-    obstacle.HealthText = &label.addComponent<engine::Label>();
+    obstacle.HealthText = engine::Ref(&label.addComponent<engine::Label>());
     return obstacle;
 }
 

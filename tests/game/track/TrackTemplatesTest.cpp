@@ -20,7 +20,7 @@ class TrackTemplatesTest : public TrackFixture {
 protected:
     GameObject& place(const char* name) {
         log.lines.clear();
-        const engine::Ref<GameObject> authored = loader.loadTemplate(engine.world(), name);
+        const engine::Ref<GameObject> authored(loader.loadTemplate(engine.world(), name));
         EXPECT_TRUE(authored) << name;
         EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
         engine::World::BuildScope scope(engine.world());

@@ -16,20 +16,23 @@ protected:
     void loadInterface() {
         loadGame();
         ui = game::EX_UIManager::Instance();
-        ui->revivePanel = &part("RevivePanel", false);
-        ui->fillbar = &part("Fill", true).addComponent<engine::Image>();
-        ui->playButton = &part("PlayButton", true);
-        ui->levelTxts = {&part("LevelText", true).addComponent<engine::Label>()};
-        ui->confetti = &part("Confetti", false);
-        ui->levelCollectedMoneyText = &part("Amount", true).addComponent<engine::Label>();
-        ui->Incrementals = &part("Incrementals", true);
+        ui->revivePanel = engine::Ref(&part("RevivePanel", false));
+        ui->fillbar = engine::Ref(&part("Fill", true).addComponent<engine::Image>());
+        ui->playButton = engine::Ref(&part("PlayButton", true));
+        ui->levelTxts = {engine::Ref(&part("LevelText", true).addComponent<engine::Label>())};
+        ui->confetti = engine::Ref(&part("Confetti", false));
+        ui->levelCollectedMoneyText =
+            engine::Ref(&part("Amount", true).addComponent<engine::Label>());
+        ui->Incrementals = engine::Ref(&part("Incrementals", true));
         ui->Incrementals->transform().setLocalPosition({-1100, 0, 0});
-        ui->nextLevelButton = &part("Next", false);
-        ui->cntIncButton = &part("Continue", false);
-        ui->reward = &part("Reward", false);
-        ui->playUi = &part("PlayUi", true);
-        ui->HapticButtonUIs = {&part("HapticOff", false), &part("HapticOn", true)};
-        ui->SoundButtonUIs = {&part("SoundOff", false), &part("SoundOn", true)};
+        ui->nextLevelButton = engine::Ref(&part("Next", false));
+        ui->cntIncButton = engine::Ref(&part("Continue", false));
+        ui->reward = engine::Ref(&part("Reward", false));
+        ui->playUi = engine::Ref(&part("PlayUi", true));
+        ui->HapticButtonUIs = {engine::Ref(&part("HapticOff", false)),
+                               engine::Ref(&part("HapticOn", true))};
+        ui->SoundButtonUIs = {engine::Ref(&part("SoundOff", false)),
+                              engine::Ref(&part("SoundOn", true))};
     }
 
     game::EX_GameManager& game() { return *game::EX_GameManager::Instance(); }

@@ -27,7 +27,7 @@ protected:
         engine::GameObject& container = world.createObject("Stages");
         container.transform().setLocalPosition({100, 0, 0});
         StageUIManager& manager = container.addComponent<StageUIManager>();
-        manager.stageIndicatorPrefab = &prefab;
+        manager.stageIndicatorPrefab = engine::Ref(&prefab);
         manager.currentSprite = "circle";
         manager.completedSprite = "star";
         frames(1);  // its start step builds the row

@@ -258,7 +258,7 @@ TEST_F(UIManagerTest, ProgressBarFollowsTheKartToTheFinishLine) {
     finish.setTag("Finish");
     finish.transform().setPosition({0, 1, 100});
     engine::GameObject& bar = engine.world().createObject("Progress");
-    ui->progressionSlider = &bar.addComponent<engine::Slider>();
+    ui->progressionSlider = engine::Ref(&bar.addComponent<engine::Slider>());
     ui->Start();
     game::PlayerController& kart = *game().player;
     kart.transform().setPosition({0, 1, 25});

@@ -22,7 +22,7 @@ void UiInput::Update() {
     if (input.mouseButtonDown()) {
         GameObject* target = targetAt(input.mousePosition());
         pressBeganOverUi_ = target != nullptr;
-        pressed_ = clickableButtonOf(target);
+        pressed_ = Ref(clickableButtonOf(target));
     }
     if (input.mouseButtonUp()) {
         Button* button = pressed_.get();

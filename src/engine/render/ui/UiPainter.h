@@ -24,8 +24,6 @@ class ParticleSystem;
 // The list and its textures are reused, so a steady frame allocates nothing.
 class UiPainter {
 public:
-    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Texture indices in the draw list.
     static constexpr int kSpriteTexture = 0;
     static constexpr int kRegularTexture = 1;
@@ -33,8 +31,8 @@ public:
     // Model pictures shown this frame follow, in the order their images are painted.
     static constexpr int kFirstPictureTexture = 3;
 
-    explicit UiPainter(const std::string& regularFont = kRegularFont,
-                       const std::string& boldFont = kBoldFont);
+    // The fonts are the application's: it names their files.
+    UiPainter(const std::string& regularFont, const std::string& boldFont);
     // The draw list points at the painter's own atlases.
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/AppIdentity.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
@@ -28,7 +29,7 @@ Rect bounds(const std::vector<ScreenQuad>& quads) {
 class LabelTest : public UiFixture {
 protected:
     static UiPainter& painter() {
-        static UiPainter shared;
+        static UiPainter shared{app::kRegularFont, app::kBoldFont};
         return shared;
     }
     const std::vector<ScreenQuad>& paint() { return painter().paint().quads; }

@@ -20,7 +20,7 @@ protected:
         Slider& s = bar.addComponent<Slider>();
         s.minValue = minValue;
         s.maxValue = maxValue;
-        s.fill = &widget(bar.transform(), "Fill", {400, 40}).addComponent<Image>();
+        s.fill = engine::Ref(&widget(bar.transform(), "Fill", {400, 40}).addComponent<Image>());
         return s;
     }
 };

@@ -17,8 +17,8 @@ protected:
 
 TEST_F(ToggleTest, ShowsExactlyTheLookOfItsState) {
     Toggle& toggle = switchObject.addComponent<Toggle>();
-    toggle.offLook = &offLook;
-    toggle.onLook = &onLook;
+    toggle.offLook = engine::Ref(&offLook);
+    toggle.onLook = engine::Ref(&onLook);
     for (const bool on : {false, true, true, false}) {
         toggle.setIsOn(on);
         EXPECT_EQ(toggle.isOn(), on);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AppIdentity.h"
 #include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Image.h"
@@ -20,7 +21,7 @@ class UiPainterTest : public UiFixture {
 protected:
     // Baking the fonts takes a while; one painter serves every test.
     static UiPainter& painter() {
-        static UiPainter shared;
+        static UiPainter shared{app::kRegularFont, app::kBoldFont};
         return shared;
     }
     const std::vector<ScreenQuad>& paint() { return painter().paint().quads; }
