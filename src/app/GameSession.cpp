@@ -70,7 +70,13 @@ void GameSession::openSettings(const Options& options) {
                                            : std::filesystem::path(options.savePath);
     auto settings =
         std::make_unique<engine::Settings>(std::make_unique<engine::SqliteSettingsBackend>(path));
-    settings->setWriteListener([](const std::string& key, const engine::SettingValue& value) {
+    settings->setWriteListener([](const std::string& key, const engine::SettingValue& value,
+                                  const engine::WriteOutcome& outcome) {
+        if (!outcome.stored) {
+            engine::Trace::emit("save_failed", {{"key", std::string_view(key)},
+                                                {"reason", std::string_view(outcome.reason)}});
+            return;
+        }
         std::visit(
             [&key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
