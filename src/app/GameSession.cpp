@@ -53,8 +53,13 @@ bool GameSession::start(const Options& options, std::string& error) {
     }
     if (options.autoplay) engine_->setInputSource(&autoPlayer_);
     applyPresets(options);
-    engine::Log::info("seed " + std::to_string(seed_));
     engine_->loadScene(kGameScene);
+    // Known only once something was written; checked before the console shows anything.
+    if (trace_.failed()) {
+        error = "cannot write trace file '" + options.tracePath + "'";
+        return false;
+    }
+    engine::Log::info("seed " + std::to_string(seed_));
     if (engine_->world().roots().empty()) {
         error = "cannot build the game scene from " +
                 loader_.resources().pathOf(std::string("Scenes/") + kGameScene);
@@ -101,17 +106,18 @@ void GameSession::openSettings(const Options& options) {
 void GameSession::applyPresets(const Options& options) {
     engine::Settings& settings = engine_->settings();
     for (const PresetSetting& preset : options.presets) {
-        switch (preset.type) {
-            case PresetSetting::Type::Int:
-                settings.setInt(preset.key, std::stoi(preset.value));
-                break;
-            case PresetSetting::Type::Float:
-                settings.setFloat(preset.key, std::stof(preset.value));
-                break;
-            case PresetSetting::Type::String:
-                settings.setString(preset.key, preset.value);
-                break;
-        }
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, int>) {
+                    settings.setInt(preset.key, value);
+                } else if constexpr (std::is_same_v<V, float>) {
+                    settings.setFloat(preset.key, value);
+                } else {
+                    settings.setString(preset.key, value);
+                }
+            },
+            preset.value);
     }
 }
 

@@ -31,6 +31,7 @@ public:
     RunSummary& summary() { return summary_; }
     AutoPlayer& autoPlayer() { return autoPlayer_; }
     std::uint64_t seed() const { return seed_; }
+    bool traceFailed() const { return trace_.failed(); }
 
     static constexpr const char* kGameScene = "Game";
 
