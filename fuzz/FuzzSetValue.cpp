@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (text.find('\0') != std::string::npos) return 0;  // no argument can hold one
-    const char* argv[] = {"orbkart", "--headless", "--set", text.c_str()};
-    const app::ParseResult result = app::parseCommandLine(4, argv);
+    // Joined to the option, so that no input is taken for an option of its own.
+    const std::string argument = "--set=" + text;
+    const char* argv[] = {"orbkart", "--headless", argument.c_str()};
+    const app::ParseResult result = app::parseCommandLine(3, argv);
     if (result.exitNow && (result.exitCode != 2 || result.error.empty())) std::abort();
     if (!result.exitNow && result.options.presets.size() != 1) std::abort();
     return 0;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/services/Log.h"
 
@@ -163,7 +164,7 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
     std::map<std::string, SettingValue, std::less<>> values;
     if (!selectAll_) return values;
     sqlite3_stmt* row = selectAll_.get();
-    bool damaged = false;
+    std::vector<std::string> damaged;
     int result;
     while ((result = sqlite3_step(row)) == SQLITE_ROW) {
         std::string key(columnText(row, 0));
@@ -172,13 +173,14 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
         } else {
             Log::warning("Saved setting '" + key + "' in " + path_.string() +
                          " does not hold a finite value of its type; the default is used");
-            damaged = true;
+            damaged.push_back(key);
         }
     }
     if (result != SQLITE_DONE) reportFailure("cannot be read");
     sqlite3_reset(row);
-    // The default will soon be written over the row: what it held is kept for whoever looks.
-    if (damaged) keepCopyAside();
+    // The default will soon be written over the row: what it held is kept for whoever looks, and
+    // then the row goes, so that the next start does not keep another copy.
+    if (!damaged.empty() && keepCopyAside() && !readOnly_) dropRows(damaged);
     return values;
 }
 
@@ -315,7 +317,16 @@ bool SqliteSettingsBackend::moveAside() {
     return true;
 }
 
-void SqliteSettingsBackend::keepCopyAside() {
+void SqliteSettingsBackend::dropRows(const std::vector<std::string>& keys) {
+    Statement drop = prepare("DELETE FROM settings WHERE key = ?1");
+    if (!drop) return;
+    for (const std::string& key : keys) {
+        bindText(drop.get(), 1, key);
+        run(drop.get());
+    }
+}
+
+bool SqliteSettingsBackend::keepCopyAside() {
     const fs::path aside = unusedAsidePath(path_);
     Statement copy = prepare("VACUUM INTO ?1");
     const std::string name = aside.string();
@@ -323,10 +334,11 @@ void SqliteSettingsBackend::keepCopyAside() {
     if (!copy || sqlite3_step(copy.get()) != SQLITE_DONE) {
         Log::error("Saved settings at " + path_.string() + " cannot be copied aside (" +
                    sqlite3_errmsg(db_.get()) + ")");
-        return;
+        return false;
     }
     Log::warning("Saved settings at " + path_.string() +
-                 " held values of the wrong type: kept a copy at " + name);
+                 " held values that cannot be used: kept a copy at " + name);
+    return true;
 }
 
 bool SqliteSettingsBackend::prepareStore(bool fresh) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/SettingsBackend.h"
 
@@ -54,7 +55,8 @@ private:
     Contents inspect();
     bool hasOurTable();
     // A consistent copy of the store beside it, under the name a damaged file gets.
-    void keepCopyAside();
+    bool keepCopyAside();
+    void dropRows(const std::vector<std::string>& keys);
     // What a file that SQLite failed to read is taken for.
     Contents contentsOfUnreadable() const;
     bool moveAside();

@@ -239,6 +239,11 @@ TEST_F(SettingsSqliteTest, RowsWithoutAFiniteValueOfTheirTypeAreSkippedAndTheSto
     EXPECT_TRUE(log.contains(LogLevel::Warning, aside[0].string()));
     EXPECT_EQ(countLines(log, LogLevel::Error), 0u);
     openSettings(path())->setFloat("CurrentKartXP", 0.0f);
+    // The copy is made once: the rows it keeps are gone from the store.
+    log.lines.clear();
+    EXPECT_EQ(reopenAndLoad(path()).size(), 4u);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(asideFiles(path()).size(), 1u);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(aside[0].c_str(), &db), SQLITE_OK);
     sqlite3_stmt* row = nullptr;
