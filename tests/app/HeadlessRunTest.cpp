@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -208,6 +209,25 @@ TEST_F(HeadlessRunTest, GoodPresetsOfEveryTypeAreStoredAsGiven) {
     EXPECT_EQ(saved["HapticOn"], 0);
     EXPECT_EQ(saved["levels"], "3");
     EXPECT_EQ(saved["SomethingElse"], 7);
+}
+
+TEST_F(HeadlessRunTest, AWriteThatMeetsALockIsTracedAsSaveFailedAndNotAsSave) {
+    const std::string save = (dir_ / "locked.db").string();
+    ASSERT_EQ(run("--headless --frames 2 --save " + save + " --set float:Currency=40").status, 0);
+    // Another program holds the store's write lock for the whole run.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ProcessRun r = run("--headless --frames 2 --save " + save + " --trace -");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.named("save").empty()) << r.output;
+    const auto failed = r.named("save_failed");
+    ASSERT_FALSE(failed.empty()) << r.output;
+    EXPECT_EQ(failed[0]["key"], "Currency");
+    EXPECT_EQ(failed[0]["reason"], "database is locked");
 }
 
 }  // namespace
