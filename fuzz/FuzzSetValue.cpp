@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* argv[] = {"orbkart", "--headless", argument.c_str()};
     const app::ParseResult result = app::parseCommandLine(3, argv);
     if (result.exitNow && (result.exitCode != 2 || result.error.empty())) std::abort();
-    if (!result.exitNow && result.options.presets.size() != 1) std::abort();
+    // "[a,b]" is the option library's way of giving several values at once.
+    if (!result.exitNow && result.options.presets.empty()) std::abort();
     return 0;
 }
