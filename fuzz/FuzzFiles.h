@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,27 +13,24 @@
 
 namespace fuzz {
 
-// A private directory, in memory where the system offers one, that holds the file each input is
-// written to. Made once per process; the log stays quiet, as thousands of inputs a second go by.
+// A private directory that holds the file each input is written to: under
+// $ORBKART_FUZZ_SCRATCH when set (scripts/fuzz.sh points it into its work directory, which it
+// removes), else in memory where the system offers it. The fuzzer ends the process without
+// running destructors, so nothing here cleans up. The log stays quiet, as thousands of inputs a
+// second go by.
 inline const std::filesystem::path& scratchDirectory() {
-    // Removed with everything in it when the process ends.
-    struct Directory {
-        std::filesystem::path path;
-        ~Directory() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Directory dir{[] {
+    static const std::filesystem::path dir = [] {
         engine::Log::setConsoleEnabled(false);
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+        const char* asked = std::getenv("ORBKART_FUZZ_SCRATCH");
+        const std::filesystem::path base = asked && *asked ? std::filesystem::path(asked)
+                                           : std::filesystem::exists("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
         std::filesystem::path made = base / ("orbkart-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(made);
         return made;
-    }()};
-    return dir.path;
+    }();
+    return dir;
 }
 
 // Writes the input to `relative` under the scratch directory and gives its full path.

@@ -11,6 +11,7 @@ seconds=${2:-20}
 work=${3:-$(mktemp -d)}
 root=$PWD
 bin="$build_dir/fuzz"
+export ORBKART_FUZZ_SCRATCH="$work/scratch"
 
 # A store as the game leaves it, for the store reader to start from.
 seeds="$work/seeds"
