@@ -135,7 +135,7 @@ public:
         options.autoplay = true;
         options.seed = 3;
         options.savePath = (save_ / "settings.db").string();
-        options.presets.push_back({app::PresetSetting::Type::Int, "level", "4"});
+        options.presets.push_back({"level", 4});
         started_ = session_.start(options, error_);
     }
     // Not finished: finishing quits, and after a quit no game starts in this process.

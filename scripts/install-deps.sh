@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libspdlog-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri python3
+  clang
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,11 +25,16 @@ constexpr std::uint64_t kDefaultSeed = 1;
 constexpr float kFramesPerSecond = 60.0f;
 constexpr std::array<const char*, 4> kUpgradeIds{"KartUp", "Rate", "Bullet", "Income"};
 
+// The --set argument that stores the preset again in a child run.
 std::string presetText(const PresetSetting& preset) {
-    const char* type = preset.type == PresetSetting::Type::Int
-                           ? "int"
-                           : (preset.type == PresetSetting::Type::Float ? "float" : "string");
-    return std::string(type) + ":" + preset.key + "=" + preset.value;
+    if (const int* i = std::get_if<int>(&preset.value))
+        return "int:" + preset.key + "=" + std::to_string(*i);
+    if (const float* f = std::get_if<float>(&preset.value)) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(*f));
+        return "float:" + preset.key + "=" + digits;
+    }
+    return "string:" + preset.key + "=" + std::get<std::string>(preset.value);
 }
 
 bool choosesTheLevel(const PresetSetting& preset) {
@@ -123,8 +129,8 @@ BalanceTable::Row BalanceTable::readRun(std::istream& trace) {
 std::vector<std::string> BalanceTable::levelNames(const Options& options) {
     std::string list = game::DPManager().Levels;
     for (const PresetSetting& preset : options.presets) {
-        if (preset.key == "levels" && preset.type == PresetSetting::Type::String)
-            list = preset.value;
+        const std::string* text = std::get_if<std::string>(&preset.value);
+        if (preset.key == "levels" && text) list = *text;
     }
     std::vector<std::string> names;
     std::stringstream in(list);

@@ -3,12 +3,58 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+
+#include "game/economy/SavedKeys.h"
 
 namespace app {
 
 namespace {
+
+using game::SavedKeys;
+
+// The value as the given type, or the reason it is not one.
+std::optional<engine::SettingValue> parseValue(SavedKeys::Type type, const std::string& value,
+                                               std::string& problem) {
+    switch (type) {
+        case SavedKeys::Type::Int: {
+            int parsed = 0;
+            const char* end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
+            if (ec == std::errc{} && ptr == end) return parsed;
+            problem = "'" + value + "' is not a 32-bit integer";
+            return std::nullopt;
+        }
+        case SavedKeys::Type::Float: {
+            char* end = nullptr;
+            errno = 0;
+            const float parsed = std::strtof(value.c_str(), &end);
+            if (value.empty() || *end != '\0') {
+                problem = "'" + value + "' is not a number";
+            } else if (errno == ERANGE || !std::isfinite(parsed)) {
+                // Past the range, or so small that it loses its digits.
+                problem = "'" + value + "' is not a finite number within float range";
+            } else {
+                return parsed;
+            }
+            return std::nullopt;
+        }
+        case SavedKeys::Type::String:
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<SavedKeys::Type> typeNamed(const std::string& name) {
+    for (SavedKeys::Type type :
+         {SavedKeys::Type::Int, SavedKeys::Type::Float, SavedKeys::Type::String}) {
+        if (name == SavedKeys::nameOf(type)) return type;
+    }
+    return std::nullopt;
+}
 
 bool parsePreset(const std::string& text, PresetSetting& preset, std::string& error) {
     const std::size_t colon = text.find(':');
@@ -17,32 +63,26 @@ bool parsePreset(const std::string& text, PresetSetting& preset, std::string& er
         error = "--set expects TYPE:KEY=VALUE, got '" + text + "'";
         return false;
     }
-    const std::string type = text.substr(0, colon);
+    const std::optional<SavedKeys::Type> type = typeNamed(text.substr(0, colon));
     preset.key = text.substr(colon + 1, equals - colon - 1);
-    preset.value = text.substr(equals + 1);
-    if (type == "int") {
-        int parsed = 0;
-        const char* end = preset.value.data() + preset.value.size();
-        auto [ptr, ec] = std::from_chars(preset.value.data(), end, parsed);
-        if (ec != std::errc{} || ptr != end) {
-            error = "--set " + text + ": '" + preset.value + "' is not a 32-bit integer";
-            return false;
-        }
-        preset.type = PresetSetting::Type::Int;
-    } else if (type == "float") {
-        char* end = nullptr;
-        std::strtof(preset.value.c_str(), &end);
-        if (preset.value.empty() || *end != '\0') {
-            error = "--set " + text + ": '" + preset.value + "' is not a number";
-            return false;
-        }
-        preset.type = PresetSetting::Type::Float;
-    } else if (type == "string") {
-        preset.type = PresetSetting::Type::String;
-    } else {
+    if (!type) {
         error = "--set " + text + ": type must be int, float or string";
         return false;
     }
+    const std::optional<SavedKeys::Type> keyType = SavedKeys::typeOf(preset.key);
+    if (keyType && *keyType != *type) {
+        // The game would read the default instead of it.
+        error = "--set " + text + ": the game reads '" + preset.key + "' as " +
+                SavedKeys::nameOf(*keyType);
+        return false;
+    }
+    std::string problem;
+    std::optional<engine::SettingValue> value = parseValue(*type, text.substr(equals + 1), problem);
+    if (!value) {
+        error = "--set " + text + ": " + problem;
+        return false;
+    }
+    preset.value = std::move(*value);
     return true;
 }
 
@@ -74,6 +114,16 @@ std::string sceneName(const std::string& name) {
     return plain ? std::string() : "a scene name has only letters, digits, '_' and '-'";
 }
 
+// A file option given as "" would quietly mean "none" or the default file.
+std::string emptyPathError(const std::vector<const CLI::Option*>& options) {
+    for (const CLI::Option* option : options) {
+        if (option->count() > 0 && option->as<std::string>().empty()) {
+            return option->get_name() + " needs a file name";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -91,18 +141,19 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--runs", o.runs, "number of runs to play")->check(CLI::PositiveNumber);
     auto* framesOption =
         cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--input", o.inputPath, "scripted input, JSON lines");
+    auto* inputOption = cli.add_option("--input", o.inputPath, "scripted input, JSON lines");
     auto* seedOption = cli.add_option("--seed", seed, "random seed");
-    cli.add_option("--save", o.savePath, "saved-settings file");
+    auto* saveOption = cli.add_option("--save", o.savePath, "saved-settings file");
     cli.add_option("--set", sets, "store a saved setting first: TYPE:KEY=VALUE (may repeat)");
-    cli.add_option("--trace", o.tracePath, "JSON-lines event trace ('-' for standard output)");
+    auto* traceOption =
+        cli.add_option("--trace", o.tracePath, "JSON-lines event trace ('-' for standard output)");
     cli.add_option("--scene", o.scene, "the scene to play (default Game; Runner)")
         ->check(sceneName);
     std::string windowSize;
     cli.add_option("--window", windowSize, "window size WxH (default 540x960)");
     cli.add_flag("--fullscreen", o.fullscreen, "play on the whole screen");
-    cli.add_option("--screenshot", o.screenshotPath,
-                   "window mode: write the frame after --frames N and quit");
+    auto* screenshotOption = cli.add_option(
+        "--screenshot", o.screenshotPath, "window mode: write the frame after --frames N and quit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -113,6 +164,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         result.exitNow = true;
         result.exitCode = 2;
         result.error = e.what();
+        return result;
+    }
+    result.error = emptyPathError({inputOption, saveOption, traceOption, screenshotOption});
+    if (!result.error.empty()) {
+        result.exitNow = true;
+        result.exitCode = 2;
         return result;
     }
     if (*framesOption) o.frames = frames;

@@ -64,8 +64,13 @@ bool GameSession::start(const Options& options, std::string& error) {
     // scripted pixel is a reference pixel.
     if (options.headless) engine_->input().setScreenSize(kHeadlessWidth, kHeadlessHeight);
     applyPresets(options);
-    engine::Log::info("seed " + std::to_string(seed_));
     engine_->loadScene(options.scene);
+    // Known only once something was written; checked before the console shows anything.
+    if (trace_.failed()) {
+        error = "cannot write trace file '" + options.tracePath + "'";
+        return false;
+    }
+    engine::Log::info("seed " + std::to_string(seed_));
     if (engine_->world().roots().empty()) {
         error = "cannot build the scene '" + options.scene + "' from " +
                 loader_.resources().pathOf("Scenes/" + options.scene);
@@ -83,7 +88,13 @@ void GameSession::openAnalytics(const std::filesystem::path& savePath) {
 void GameSession::openSettings(const std::filesystem::path& path) {
     auto settings =
         std::make_unique<engine::Settings>(std::make_unique<engine::SqliteSettingsBackend>(path));
-    settings->setWriteListener([](const std::string& key, const engine::SettingValue& value) {
+    settings->setWriteListener([](const std::string& key, const engine::SettingValue& value,
+                                  const engine::WriteOutcome& outcome) {
+        if (!outcome.stored) {
+            engine::Trace::emit("save_failed", {{"key", std::string_view(key)},
+                                                {"reason", std::string_view(outcome.reason)}});
+            return;
+        }
         std::visit(
             [&key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -127,17 +138,18 @@ void GameSession::openDevices() {
 void GameSession::applyPresets(const Options& options) {
     engine::Settings& settings = engine_->settings();
     for (const PresetSetting& preset : options.presets) {
-        switch (preset.type) {
-            case PresetSetting::Type::Int:
-                settings.setInt(preset.key, std::stoi(preset.value));
-                break;
-            case PresetSetting::Type::Float:
-                settings.setFloat(preset.key, std::stof(preset.value));
-                break;
-            case PresetSetting::Type::String:
-                settings.setString(preset.key, preset.value);
-                break;
-        }
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, int>) {
+                    settings.setInt(preset.key, value);
+                } else if constexpr (std::is_same_v<V, float>) {
+                    settings.setFloat(preset.key, value);
+                } else {
+                    settings.setString(preset.key, value);
+                }
+            },
+            preset.value);
     }
 }
 

@@ -41,6 +41,7 @@ public:
     // What plays instead of a person: the autoplay driver or the input script, or null.
     engine::InputSource* driver() { return driver_; }
     std::uint64_t seed() const { return seed_; }
+    bool traceFailed() const { return trace_.failed(); }
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr int kHeadlessWidth = 720;

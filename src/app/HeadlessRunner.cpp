@@ -15,7 +15,7 @@ int runHeadless(const Options& options) {
     GameSession session;
     std::string error;
     if (!session.start(options, error)) {
-        std::fprintf(stderr, "orbkart: %s\n", error.c_str());
+        std::fprintf(stderr, "orbkart: %s\n", engine::Log::printable(error).c_str());
         return 2;
     }
     const long frameCap = options.frames ? *options.frames : kDefaultFrameCap * options.runs;
@@ -24,6 +24,13 @@ int runHeadless(const Options& options) {
         session.frame(1.0f / 60.0f);
     }
     session.finish();
+    if (session.traceFailed()) {
+        std::fprintf(
+            stderr, "orbkart: %s\n",
+            engine::Log::printable("cannot write the whole trace to '" + options.tracePath + "'")
+                .c_str());
+        return 2;
+    }
     return 0;
 }
 

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/SettingsBackend.h"
+
 namespace app {
 
 // A saved setting given on the command line, stored before the first scene load.
 struct PresetSetting {
-    enum class Type { Int, Float, String } type = Type::Int;
     std::string key;
-    std::string value;
+    engine::SettingValue value;
 };
 
 struct Options {

@@ -1,6 +1,7 @@
 #include "app/ScriptInput.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -45,8 +46,9 @@ bool parseStep(const nlohmann::json& j, ScriptInput::Step& step, std::string& pr
 }  // namespace
 
 bool ScriptInput::load(const std::string& path, std::string& error) {
+    std::error_code ignored;
     std::ifstream file(path);
-    if (!file) {
+    if (!file || std::filesystem::is_directory(path, ignored)) {
         error = "cannot read input file '" + path + "'";
         return false;
     }

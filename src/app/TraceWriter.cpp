@@ -56,7 +56,7 @@ void TraceWriter::event(std::string_view name, std::initializer_list<engine::Tra
     }
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fprintf(out_, "%s\n", text.c_str());
-    std::fflush(out_);
+    if (std::fflush(out_) != 0 || std::ferror(out_)) failed_ = true;
 }
 
 void TraceWriter::write(engine::LogLevel level, std::string_view text) {

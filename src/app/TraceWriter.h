@@ -19,10 +19,13 @@ public:
     void event(std::string_view name, std::initializer_list<engine::TraceField> fields) override;
     void write(engine::LogLevel level, std::string_view text) override;
     bool toStandardOutput() const { return out_ == stdout; }
+    // A line could not be written (a full disk): the trace is incomplete.
+    bool failed() const { return failed_; }
 
 private:
     std::FILE* out_ = nullptr;
     bool ownsFile_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace app

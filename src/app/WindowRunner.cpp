@@ -66,7 +66,7 @@ int runWindowed(const Options& options) {
         return 2;
     }
     if (!started) {
-        std::fprintf(stderr, "orbkart: %s\n", error.c_str());
+        std::fprintf(stderr, "orbkart: %s\n", engine::Log::printable(error).c_str());
         return 2;
     }
     session.openDevices();

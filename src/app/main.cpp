@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     const app::ParseResult parsed = app::parseCommandLine(argc, argv);
     if (parsed.exitNow) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s%s\n",
-                     parsed.exitCode == 0 ? "" : "orbkart: ", parsed.error.c_str());
+                     parsed.exitCode == 0 ? "" : "orbkart: ",
+                     parsed.exitCode == 0 ? parsed.error.c_str()
+                                          : engine::Log::printable(parsed.error).c_str());
         return parsed.exitCode;
     }
     if (parsed.options.balance) return app::BalanceTable().run(parsed.options, stdout);

@@ -80,19 +80,11 @@ TEST(BalanceTableTest, ReadsMoneyExperienceAndKartFromTheSummary) {
     EXPECT_EQ(row.kart, 1);
 }
 
-app::PresetSetting preset(app::PresetSetting::Type type, std::string key, std::string value) {
-    app::PresetSetting p;
-    p.type = type;
-    p.key = std::move(key);
-    p.value = std::move(value);
-    return p;
-}
-
 TEST(BalanceTableTest, LevelsComeFromTheStoredListOrTheGamesDefault) {
     app::Options options;
     EXPECT_EQ(BalanceTable::levelNames(options),
               (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-    options.presets.push_back(preset(app::PresetSetting::Type::String, "levels", "2,,5"));
+    options.presets.push_back(app::PresetSetting{"levels", std::string("2,,5")});
     EXPECT_EQ(BalanceTable::levelNames(options), (std::vector<std::string>{"2", "5"}));
 }
 
@@ -100,9 +92,9 @@ TEST(BalanceTableTest, EachRunGetsItsLevelItsUpgradesAndAPrivateSave) {
     app::Options options;
     options.savePath = "/home/player/settings.db";
     options.frames = 900;
-    options.presets.push_back(preset(app::PresetSetting::Type::String, "levels", "1,2"));
-    options.presets.push_back(preset(app::PresetSetting::Type::Int, "level", "4"));
-    options.presets.push_back(preset(app::PresetSetting::Type::Int, "EndCounter", "3"));
+    options.presets.push_back(app::PresetSetting{"levels", std::string("1,2")});
+    options.presets.push_back(app::PresetSetting{"level", 4});
+    options.presets.push_back(app::PresetSetting{"EndCounter", 3});
     const std::vector<std::string> args =
         BalanceTable::childArguments("2", BalanceTable::states().back(), "/tmp/run.db", options);
     auto has = [&args](const std::string& a, const std::string& b) {

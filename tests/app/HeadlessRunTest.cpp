@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -188,23 +192,77 @@ TEST_F(HeadlessRunTest, SavedSettingsOutliveTheProcess) {
 
 TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
     const std::string bad = file("bad.jsonl", "{\"frame\": 3, \"press\": \"Start\"}\nnot json\n");
-    const std::vector<std::string> cases = {
-        "--headless --no-such-flag",
-        "--headless --input " + (dir_ / "missing.jsonl").string(),
-        "--headless --input " + bad,
-        "--headless --set int:level=abc",
-        "--headless --set colour:level=1",
-        "--headless --frames 0",
-        "--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(),
-        "--headless --scene ../Scenes/Game",
+    struct Case {
+        std::string args;
+        std::string says;  // a piece of the message
     };
-    for (const std::string& args : cases) {
-        const ProcessRun r = run(args);
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << args << "\n"
+    const std::vector<Case> cases = {
+        {"--headless --no-such-flag", "no-such-flag"},
+        {"--headless --input " + (dir_ / "missing.jsonl").string(), "missing.jsonl"},
+        {"--headless --input " + bad, ":2:"},
+        {"--headless --input " + dir_.string(), "cannot read input file"},
+        {"--headless --input ''", "--input needs a file name"},
+        {"--headless --save ''", "--save needs a file name"},
+        {"--headless --trace ''", "--trace needs a file name"},
+        {"--headless --trace /dev/full", "/dev/full"},
+        {"--headless --input '" + (dir_ / "two\nlines").string() + "'", "two\\nlines"},
+        {"--headless --set int:level=abc", "32-bit integer"},
+        {"--headless --set colour:level=1", "int, float or string"},
+        {"--headless --set int:Currency=5", "'Currency' as float"},
+        {"--headless --set float:level=1", "'level' as int"},
+        {"--headless --set float:IncRateLevel=1", "as int"},
+        {"--headless --set int:IncRateCost=1", "as float"},
+        {"--headless --set float:Currency=1e999", "float range"},
+        {"--headless --set float:Currency=-1e39", "float range"},
+        {"--headless --set float:Currency=1e-45", "float range"},
+        {"--headless --set float:Currency=inf", "float range"},
+        {"--headless --set float:Currency=-inf", "float range"},
+        {"--headless --set float:Currency=nan", "float range"},
+        {"--headless --frames 0", "frames"},
+        {"--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(), "dir.jsonl"},
+        {"--headless --scene ../Scenes/Game", "scene name"},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << c.args << "\n"
                                                                          << r.errors;
         EXPECT_EQ(r.errors.rfind("orbkart: ", 0), 0u) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
     }
+}
+
+TEST_F(HeadlessRunTest, GoodPresetsOfEveryTypeAreStoredAsGiven) {
+    const ProcessRun r =
+        run("--headless --frames 2 --set float:Currency=3.4e38 --set float:HighScoreZ=1.5e-38 "
+            "--set int:HapticOn=0 --set string:levels=3 --set int:SomethingElse=7 --trace -");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::map<std::string, nlohmann::json> saved;
+    for (const auto& e : r.named("save")) saved.emplace(e["key"], e["value"]);
+    EXPECT_FLOAT_EQ(saved["Currency"].get<float>(), 3.4e38f);
+    EXPECT_FLOAT_EQ(saved["HighScoreZ"].get<float>(), 1.5e-38f);
+    EXPECT_EQ(saved["HapticOn"], 0);
+    EXPECT_EQ(saved["levels"], "3");
+    EXPECT_EQ(saved["SomethingElse"], 7);
+}
+
+TEST_F(HeadlessRunTest, AWriteThatMeetsALockIsTracedAsSaveFailedAndNotAsSave) {
+    const std::string save = (dir_ / "locked.db").string();
+    ASSERT_EQ(run("--headless --frames 2 --save " + save + " --set float:Currency=40").status, 0);
+    // Another program holds the store's write lock for the whole run.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ProcessRun r = run("--headless --frames 2 --save " + save + " --trace -");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.named("save").empty()) << r.output;
+    const auto failed = r.named("save_failed");
+    ASSERT_FALSE(failed.empty()) << r.output;
+    EXPECT_EQ(failed[0]["key"], "Currency");
+    EXPECT_EQ(failed[0]["reason"], "database is locked");
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ public:
         endList();
     }
 
+    // A count or size that memory or time grows with: an authored value above `most` is refused.
+    void boundedField(const char* name, int& value, int most) {
+        visitBoundedInt(name, value, most);
+    }
+
     // A list of enumeration values.
     template <class E>
     void enumList(const char* name, std::vector<E>& list, std::span<const char* const> names) {
@@ -100,6 +105,7 @@ protected:
     virtual void visitVec3(const char* name, Vec3& v) = 0;
     virtual void visitVec4(const char* name, Vec4& v) = 0;
     virtual void visitEnum(const char* name, int& v, std::span<const char* const> names) = 0;
+    virtual void visitBoundedInt(const char* name, int& v, int /*most*/) { visitInt(name, v); }
     virtual void visitObjectRef(const char* name, Ref<GameObject>& v) = 0;
     virtual void visitComponentRef(const char* name, Ref<Component>& v,
                                    ComponentFilter accepts) = 0;

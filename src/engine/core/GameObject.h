@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Rigidbody;
+
 class World;
 
 // A scene object: name, tag, active flag, placement node and an ordered list of components.
@@ -95,6 +97,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // The rigid body on this object, kept by the body itself, so that each volume attached finds
+    // it without a search (an object may carry thousands of components).
+    Rigidbody* rigidbody() const { return rigidbody_; }
+    void setRigidbody(Rigidbody* body) { rigidbody_ = body; }
+
     // Volumes on this object ask to hear when it moves, so the broadphase can refresh them.
     void watchMovement(int delta) { movementWatchers_ += delta; }
 
@@ -115,6 +122,7 @@ private:
     bool asset_ = false;
     bool survivesSceneLoad_ = false;
     int movementWatchers_ = 0;
+    Rigidbody* rigidbody_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

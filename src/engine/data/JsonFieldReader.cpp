@@ -50,6 +50,17 @@ void JsonFieldReader::visitInt(const char* name, int& v) {
     readValue(name, v, json_values::toInt, "a whole number");
 }
 
+void JsonFieldReader::visitBoundedInt(const char* name, int& v, int most) {
+    int read = v;
+    visitInt(name, read);
+    if (read <= most) {
+        v = read;
+    } else {
+        problem(name,
+                std::to_string(read) + " is more than the most allowed, " + std::to_string(most));
+    }
+}
+
 void JsonFieldReader::visitFloat(const char* name, float& v) {
     readValue(name, v, json_values::toFloat, "a number");
 }

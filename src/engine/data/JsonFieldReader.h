@@ -39,6 +39,7 @@ protected:
     void visitVec3(const char* name, Vec3& v) override;
     void visitVec4(const char* name, Vec4& v) override;
     void visitEnum(const char* name, int& v, std::span<const char* const> names) override;
+    void visitBoundedInt(const char* name, int& v, int most) override;
     void visitObjectRef(const char* name, Ref<GameObject>& v) override;
     void visitComponentRef(const char* name, Ref<Component>& v, ComponentFilter accepts) override;
     bool beginList(const char* name, std::size_t& count) override;

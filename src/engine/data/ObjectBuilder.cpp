@@ -106,6 +106,20 @@ Component* ObjectBuilder::findComponent(std::string_view path,
 
 GameObject* ObjectBuilder::build(const json& node, Transform* parent, bool asset,
                                  std::string_view defaultName, const std::string& parentPath) {
+    if (depth_ == kDeepestNesting) {
+        Log::error(whereIs(parentPath) + ": objects nested more than " +
+                   std::to_string(kDeepestNesting) + " deep; the deeper ones are left out");
+        return nullptr;
+    }
+    ++depth_;
+    GameObject* object = buildObject(node, parent, asset, defaultName, parentPath);
+    --depth_;
+    return object;
+}
+
+GameObject* ObjectBuilder::buildObject(const json& node, Transform* parent, bool asset,
+                                       std::string_view defaultName,
+                                       const std::string& parentPath) {
     if (!node.is_object()) {
         Log::error(whereIs(parentPath) + ": expected an object, found " +
                    json_values::kindOf(node));

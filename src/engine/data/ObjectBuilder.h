@@ -45,8 +45,14 @@ private:
         std::string recordName;
     };
 
+    // Objects nested deeper than this in one file (children, inline objects) are refused: each
+    // level of nesting takes stack, and no authored scene comes near it.
+    static constexpr int kDeepestNesting = 100;
+
     GameObject* build(const nlohmann::json& node, Transform* parent, bool asset,
                       std::string_view defaultName, const std::string& parentPath);
+    GameObject* buildObject(const nlohmann::json& node, Transform* parent, bool asset,
+                            std::string_view defaultName, const std::string& parentPath);
     // "name", else the template's name, else the default.
     static std::string authoredName(const nlohmann::json& node, std::string_view defaultName);
     GameObject* instantiateTemplate(const nlohmann::json& templateName, Transform* parent,
@@ -69,6 +75,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<PendingFields> pending_;
     std::size_t inlineCount_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace engine

@@ -55,6 +55,11 @@ Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name)
         Log::error(resources_.pathOf(resourcePath) + ": template '" + name + "' contains itself");
         return {};
     }
+    if (building_.size() == kLongestTemplateChain) {
+        Log::error(resources_.pathOf(resourcePath) + ": templates nested more than " +
+                   std::to_string(kLongestTemplateChain) + " deep; '" + name + "' is left out");
+        return {};
+    }
     const std::optional<json> root = readJson(resources_, resourcePath);
     if (!root) return {};
     ObjectBuilder builder(*this, assets_, world, resources_.pathOf(resourcePath));

@@ -42,6 +42,8 @@ private:
     Resources resources_;
     AssetCache assets_;
     // Templates whose objects are being built, to stop a template that contains itself.
+    // Each template inside another is built inside its build, on the stack.
+    static constexpr std::size_t kLongestTemplateChain = 32;
     std::vector<std::string> building_;
 };
 

@@ -55,7 +55,14 @@ void Collider::onActiveChanged(bool activeInHierarchy) {
 }
 
 void Collider::findBody() {
-    body_ = Ref<Rigidbody>(gameObject().getComponentInParent<Rigidbody>());
+    body_.reset();
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        Rigidbody* body = t->gameObject().rigidbody();
+        if (body && !body->isDestroyed()) {
+            body_ = Ref<Rigidbody>(body);
+            break;
+        }
+    }
     if (physicsIndex_ >= 0) Engine::current().physics().colliderRebound(*this);
 }
 

@@ -13,14 +13,27 @@ void Rigidbody::reflect(FieldVisitor& v) {
 
 void Rigidbody::onAttach() {
     if (!gameObject().isAsset()) Engine::current().physics().add(*this);
+    // A second body on the same object changes nothing: the volumes keep the first.
+    const Rigidbody* first = gameObject().rigidbody();
+    if (first && !first->isDestroyed()) return;
+    gameObject().setRigidbody(this);
     rebindVolumesBelow(gameObject());
 }
 
 void Rigidbody::onDetach() {
     Engine::current().physics().remove(*this);
+    if (gameObject().rigidbody() == this) gameObject().setRigidbody(nextBodyOnObject());
     // Only a body removed on its own leaves volumes behind. Otherwise its object goes with it,
     // and during teardown the objects around it may already be freed.
     if (isDestroyed() && !gameObject().isDestroyed()) rebindVolumesBelow(gameObject());
+}
+
+Rigidbody* Rigidbody::nextBodyOnObject() const {
+    for (const auto& component : gameObject().components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body && body != this && !body->isDestroyed()) return body;
+    }
+    return nullptr;
 }
 
 void Rigidbody::rebindVolumesBelow(const GameObject& object) {

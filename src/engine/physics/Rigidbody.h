@@ -23,6 +23,7 @@ protected:
 private:
     // Volumes cache the body they belong to; this one may have become (or stopped being) it.
     static void rebindVolumesBelow(const GameObject& object);
+    Rigidbody* nextBodyOnObject() const;
 };
 
 }  // namespace engine

@@ -33,7 +33,8 @@ void ParticleSystem::play() {
     pendingEmission_ = 0.0f;
     emitting_ = true;
     playing_ = true;
-    emit(burst);
+    // More than the ring holds would only overwrite particles of this same burst.
+    emit(std::min(burst, static_cast<int>(ring_.size())));
 }
 
 void ParticleSystem::stop() {
@@ -161,7 +162,7 @@ Vec3 ParticleSystem::randomDirection(Random& random, float cosSpread) {
 
 void ParticleSystem::reflect(FieldVisitor& v) {
     v.field("emissionRate", emissionRate);
-    v.field("burst", burst);
+    v.boundedField("burst", burst, kMostParticles);
     v.field("duration", duration);
     v.field("looping", looping);
     v.field("lifetime", lifetime);
@@ -173,7 +174,7 @@ void ParticleSystem::reflect(FieldVisitor& v) {
     v.field("endSize", endSize);
     v.field("startColor", startColor);
     v.field("endColor", endColor);
-    v.field("maxParticles", maxParticles);
+    v.boundedField("maxParticles", maxParticles, kMostParticles);
     v.field("playOnAwake", playOnAwake);
     v.enumField("shape", shape, kPrimitiveNames);
     v.field("sprite", sprite);

@@ -41,6 +41,8 @@ public:
     Color startColor{1.0f};
     Color endColor{1.0f};
     int maxParticles = 64;
+    // Authored counts above this are refused: thousands of particles already fill the screen.
+    static constexpr int kMostParticles = 4096;
     bool playOnAwake = true;
     Primitive shape = Primitive::Box;  // the unit primitive each particle is drawn as
     // Under a canvas the system is part of the interface: offsets and sizes are reference pixels

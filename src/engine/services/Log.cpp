@@ -1,6 +1,7 @@
 #include "engine/services/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +54,34 @@ std::vector<LogSink*>& Log::sinks() {
     return list;
 }
 
-void Log::write(LogLevel level, std::string_view text) {
+std::string Log::printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+void Log::write(LogLevel level, std::string_view raw) {
+    const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+    });
+    const std::string escaped = plain ? std::string() : printable(raw);
+    const std::string_view text = plain ? raw : std::string_view(escaped);
     const std::lock_guard lock(guard());
     if (consoleEnabled) {
         switch (level) {

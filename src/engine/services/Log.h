@@ -24,6 +24,9 @@ public:
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
+    // The text with its control characters escaped ("\\n", "\\x1b"), so that it stays one line and
+    // cannot pass for another.
+    static std::string printable(std::string_view text);
 
     static void addSink(LogSink& sink);
     static void removeSink(LogSink& sink);

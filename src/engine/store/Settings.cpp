@@ -1,6 +1,20 @@
 #include "engine/store/Settings.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/services/Log.h"
+
 namespace engine {
+
+namespace {
+
+bool isFiniteOrNotFloat(const SettingValue& value) {
+    const float* real = std::get_if<float>(&value);
+    return !real || std::isfinite(*real);
+}
+
+}  // namespace
 
 Settings::Settings(std::unique_ptr<SettingsBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) return;
@@ -8,7 +22,9 @@ Settings::Settings(std::unique_ptr<SettingsBackend> backend) : backend_(std::mov
     values_.insert(loaded.begin(), loaded.end());
 }
 
-Settings::~Settings() = default;
+Settings::~Settings() {
+    retryUnsaved();
+}
 
 template <class T>
 const T* Settings::find(std::string_view key) const {
@@ -53,12 +69,43 @@ void Settings::store(std::string_view key, SettingValue value) {
     } else {
         it->second = std::move(value);
     }
-    if (backend_) backend_->write(it->first, it->second);
-    if (listener_) listener_(it->first, it->second);
+    forgetUnsaved(key);
+    retryUnsaved();
+    const WriteOutcome outcome = persist(it->first, it->second);
+    if (listener_) listener_(it->first, it->second, outcome);
+}
+
+WriteOutcome Settings::persist(const std::string& key, const SettingValue& value) {
+    if (!isFiniteOrNotFloat(value)) {
+        // SQLite would store a NaN as NULL, and an infinity is no sane amount of anything.
+        Log::warning("Saved setting '" + key +
+                     "' is not a finite number; it is kept for this session only");
+        return {false, "not a finite number"};
+    }
+    if (!backend_) return {};
+    WriteOutcome outcome = backend_->write(key, value);
+    if (!outcome.stored) unsaved_.push_back(key);
+    return outcome;
+}
+
+void Settings::retryUnsaved() {
+    // One failure means the store is still out of reach: the rest waits for the next write.
+    while (!unsaved_.empty()) {
+        const std::string key = unsaved_.front();
+        const SettingValue& value = values_.find(key)->second;  // a wipe clears the list too
+        if (!backend_->write(key, value).stored) return;
+        unsaved_.erase(unsaved_.begin());
+        if (listener_) listener_(key, value, WriteOutcome{});
+    }
+}
+
+void Settings::forgetUnsaved(std::string_view key) {
+    unsaved_.erase(std::remove(unsaved_.begin(), unsaved_.end(), key), unsaved_.end());
 }
 
 void Settings::deleteAll() {
     values_.clear();
+    unsaved_.clear();
     if (backend_) backend_->deleteAll();
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/services/Log.h"
 
@@ -18,10 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Exactly the text SQLite keeps for the table: a file whose table reads otherwise is not ours.
 constexpr const char* kCreateTable =
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) "
     "WITHOUT ROWID";
+
+// The columns of our table as SQLite describes them: name, declared type, NOT NULL, key position.
+struct Column {
+    std::string_view name;
+    std::string_view type;
+    int notNull;
+    int keyPosition;
+};
+constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 1, 0}};
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -66,7 +77,9 @@ std::optional<SettingValue> readValue(sqlite3_stmt* row) {
         sqlite3_int64 number = sqlite3_column_int64(row, 2);
         if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
     } else if (type == kFloatType && storage == SQLITE_FLOAT) {
-        return static_cast<float>(sqlite3_column_double(row, 2));
+        // Past float range (or infinite) it would read as an infinity: no sane amount.
+        const float real = static_cast<float>(sqlite3_column_double(row, 2));
+        if (std::isfinite(real)) return real;
     } else if (type == kStringType && storage == SQLITE_TEXT) {
         return std::string(columnText(row, 2));
     }
@@ -95,6 +108,13 @@ fs::path unusedAsidePath(const fs::path& path) {
     return candidate;
 }
 
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // Opens the file as never changing, which needs nothing written beside it.
 std::string snapshotUri(const fs::path& path) {
     std::string uri = "file:";
@@ -120,7 +140,8 @@ void SqliteSettingsBackend::FinalizeStatement::operator()(sqlite3_stmt* statemen
     sqlite3_finalize(statement);
 }
 
-SqliteSettingsBackend::SqliteSettingsBackend(fs::path path) : path_(std::move(path)) {
+SqliteSettingsBackend::SqliteSettingsBackend(fs::path path, int busyTimeoutMilliseconds)
+    : path_(std::move(path)), busyTimeoutMilliseconds_(busyTimeoutMilliseconds) {
     open();
 }
 
@@ -143,6 +164,7 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
     std::map<std::string, SettingValue, std::less<>> values;
     if (!selectAll_) return values;
     sqlite3_stmt* row = selectAll_.get();
+    std::vector<std::string> damaged;
     int result;
     while ((result = sqlite3_step(row)) == SQLITE_ROW) {
         std::string key(columnText(row, 0));
@@ -150,29 +172,30 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
             values.emplace(std::move(key), std::move(*value));
         } else {
             Log::warning("Saved setting '" + key + "' in " + path_.string() +
-                         " does not hold a value of its type; it is ignored");
+                         " does not hold a finite value of its type; the default is used");
+            damaged.push_back(key);
         }
     }
     if (result != SQLITE_DONE) reportFailure("cannot be read");
     sqlite3_reset(row);
+    // The default will soon be written over the row: what it held is kept for whoever looks, and
+    // then the row goes, so that the next start does not keep another copy.
+    if (!damaged.empty() && keepCopyAside() && !readOnly_) dropRows(damaged);
     return values;
 }
 
-void SqliteSettingsBackend::write(const std::string& key, const SettingValue& value) {
-    if (!upsert_) return;  // the store could not be opened, which was logged
-    // SQLite would store a NaN as NULL, which reads back as no value at all.
-    if (const float* real = std::get_if<float>(&value); real && std::isnan(*real)) {
-        Log::warning("Saved setting '" + key +
-                     "' is not a number; it is kept for this session only");
-        return;
-    }
+WriteOutcome SqliteSettingsBackend::write(const std::string& key, const SettingValue& value) {
+    // Either was logged when the store was opened.
+    if (!upsert_) return {false, "the store could not be opened"};
+    if (readOnly_) return {false, "the store cannot be written"};
     bindText(upsert_.get(), 1, key);
     bindValue(upsert_.get(), value);
-    run(upsert_.get());
+    if (run(upsert_.get())) return {};
+    return {false, sqlite3_errmsg(db_.get())};
 }
 
 void SqliteSettingsBackend::deleteAll() {
-    if (wipe_) run(wipe_.get());
+    if (wipe_ && !readOnly_) run(wipe_.get());
 }
 
 void SqliteSettingsBackend::open() {
@@ -182,11 +205,13 @@ void SqliteSettingsBackend::open() {
         close();
         if (!moveAside() || !connect(path_.string(), kReadWrite)) return;
         contents = inspect();
-    } else if (contents == Contents::ReadOnlyDirectory) {
-        // The log cannot be made beside the file, so the saved values are read straight from it.
+    } else if (contents == Contents::ReadOnlyDirectory || contents == Contents::Unreadable) {
+        // The log cannot be made beside the file (a read-only directory, a full disk), so the
+        // saved values are read straight from it.
         reportFailure("cannot be written");
         close();
         if (!connect(snapshotUri(path_), kReadOnlySnapshot)) return;
+        readOnly_ = true;
         contents = inspect();
     }
     if (contents != Contents::Store && contents != Contents::Empty) {
@@ -219,7 +244,12 @@ bool SqliteSettingsBackend::connect(const std::string& name, int flags) {
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     db_.reset(db);  // a failed open still hands back a handle to close
-    if (result == SQLITE_OK) return true;
+    if (result == SQLITE_OK) {
+        // Another program holding the file (a backup, a second copy of the game) gets a moment
+        // to finish before a write gives up.
+        sqlite3_busy_timeout(db, busyTimeoutMilliseconds_);
+        return true;
+    }
     reportFailure("cannot be opened");
     db_.reset();
     return false;
@@ -229,18 +259,30 @@ SqliteSettingsBackend::Contents SqliteSettingsBackend::inspect() {
     Statement check = prepare("PRAGMA integrity_check");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return contentsOfUnreadable();
     if (columnText(check.get(), 0) != "ok") return Contents::NotAStore;
-    Statement tables = prepare("SELECT name, sql FROM sqlite_schema");
-    if (!tables) return contentsOfUnreadable();
-    Contents contents = Contents::Empty;
-    int result;
-    while ((result = sqlite3_step(tables.get())) == SQLITE_ROW) {
-        if (columnText(tables.get(), 0) == "settings" &&
-            columnText(tables.get(), 1) == kCreateTable) {
-            return Contents::Store;
+    Statement tables = prepare("SELECT count(*) FROM sqlite_schema");
+    if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) return contentsOfUnreadable();
+    if (sqlite3_column_int(tables.get(), 0) == 0) return Contents::Empty;
+    return hasOurTable() ? Contents::Store : Contents::NotAStore;
+}
+
+bool SqliteSettingsBackend::hasOurTable() {
+    // The shape, not the text SQLite kept: the same table written with other spacing or case is
+    // as good a store.
+    Statement columns =
+        prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings')");
+    if (!columns) return false;
+    std::size_t seen = 0;
+    while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+        if (seen == std::size(kColumns)) return false;
+        const Column& expected = kColumns[seen++];
+        if (!sameLetters(columnText(columns.get(), 0), expected.name) ||
+            !sameLetters(columnText(columns.get(), 1), expected.type) ||
+            sqlite3_column_int(columns.get(), 2) != expected.notNull ||
+            sqlite3_column_int(columns.get(), 3) != expected.keyPosition) {
+            return false;
         }
-        contents = Contents::NotAStore;
     }
-    return result == SQLITE_DONE ? contents : contentsOfUnreadable();
+    return seen == std::size(kColumns);
 }
 
 SqliteSettingsBackend::Contents SqliteSettingsBackend::contentsOfUnreadable() const {
@@ -275,13 +317,39 @@ bool SqliteSettingsBackend::moveAside() {
     return true;
 }
 
+void SqliteSettingsBackend::dropRows(const std::vector<std::string>& keys) {
+    Statement drop = prepare("DELETE FROM settings WHERE key = ?1");
+    if (!drop) return;
+    for (const std::string& key : keys) {
+        bindText(drop.get(), 1, key);
+        run(drop.get());
+    }
+}
+
+bool SqliteSettingsBackend::keepCopyAside() {
+    const fs::path aside = unusedAsidePath(path_);
+    Statement copy = prepare("VACUUM INTO ?1");
+    const std::string name = aside.string();
+    if (copy) bindText(copy.get(), 1, name);
+    if (!copy || sqlite3_step(copy.get()) != SQLITE_DONE) {
+        Log::error("Saved settings at " + path_.string() + " cannot be copied aside (" +
+                   sqlite3_errmsg(db_.get()) + ")");
+        return false;
+    }
+    Log::warning("Saved settings at " + path_.string() +
+                 " held values that cannot be used: kept a copy at " + name);
+    return true;
+}
+
 bool SqliteSettingsBackend::prepareStore(bool fresh) {
     // Write-ahead log: a write appends to the log and syncs that one file, where a rollback
     // journal syncs journal and database three or four times (here 0.3 ms against 1.1 ms per
     // write). Writes run on the game thread, so fewer syncs mean shorter hitches. A write cut
     // short leaves an uncommitted tail in the log that the next open discards. FULL syncs the log
     // at every commit, so a write has reached the disk when the call returns.
-    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = FULL")) return false;
+    const bool configured =
+        readOnly_ || (exec("PRAGMA journal_mode = WAL") && exec("PRAGMA synchronous = FULL"));
+    if (!configured) return false;
     if (fresh && !exec(kCreateTable)) return false;
     selectAll_ = prepare("SELECT key, type, value FROM settings");
     upsert_ = prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
@@ -303,9 +371,11 @@ SqliteSettingsBackend::Statement SqliteSettingsBackend::prepare(const char* sql)
     return Statement(statement);
 }
 
-void SqliteSettingsBackend::run(sqlite3_stmt* statement) {
-    if (sqlite3_step(statement) != SQLITE_DONE) reportFailure("cannot be written");
+bool SqliteSettingsBackend::run(sqlite3_stmt* statement) {
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) reportFailure("cannot be written");
     sqlite3_reset(statement);
+    return done;
 }
 
 void SqliteSettingsBackend::reportFailure(std::string_view problem) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/SettingsBackend.h"
 
@@ -17,7 +18,11 @@ namespace engine {
 // leaves the game running on the values in memory.
 class SqliteSettingsBackend final : public SettingsBackend {
 public:
-    explicit SqliteSettingsBackend(std::filesystem::path path);
+    // How long a write waits for a lock another connection holds before it counts as failed.
+    static constexpr int kBusyTimeoutMilliseconds = 3000;
+
+    explicit SqliteSettingsBackend(std::filesystem::path path,
+                                   int busyTimeoutMilliseconds = kBusyTimeoutMilliseconds);
     ~SqliteSettingsBackend() override;
     SqliteSettingsBackend(const SqliteSettingsBackend&) = delete;
     SqliteSettingsBackend& operator=(const SqliteSettingsBackend&) = delete;
@@ -26,7 +31,7 @@ public:
     static std::filesystem::path defaultPath(std::string_view appFolder);
 
     std::map<std::string, SettingValue, std::less<>> loadAll() override;
-    void write(const std::string& key, const SettingValue& value) override;
+    WriteOutcome write(const std::string& key, const SettingValue& value) override;
     void deleteAll() override;
 
 private:
@@ -39,7 +44,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     // What an opened file holds: our table, nothing yet, something else, a store that can only be
-    // read as a snapshot (its directory is read-only), or nothing SQLite can read now.
+    // read as a snapshot (its directory is read-only), or nothing SQLite can read as it is opened
+    // now (a full disk, for one).
     enum class Contents { Store, Empty, NotAStore, ReadOnlyDirectory, Unreadable };
 
     void open();
@@ -47,6 +53,10 @@ private:
     bool createDirectory();
     bool connect(const std::string& name, int flags);
     Contents inspect();
+    bool hasOurTable();
+    // A consistent copy of the store beside it, under the name a damaged file gets.
+    bool keepCopyAside();
+    void dropRows(const std::vector<std::string>& keys);
     // What a file that SQLite failed to read is taken for.
     Contents contentsOfUnreadable() const;
     bool moveAside();
@@ -54,10 +64,13 @@ private:
     bool prepareStore(bool fresh);
     bool exec(const char* sql);
     Statement prepare(const char* sql);
-    void run(sqlite3_stmt* statement);
+    bool run(sqlite3_stmt* statement);
     void reportFailure(std::string_view problem);
 
     std::filesystem::path path_;
+    int busyTimeoutMilliseconds_;
+    // Read from a snapshot: nothing can be written.
+    bool readOnly_ = false;
     // Declared before the statements so that they are finalized before it closes.
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     Statement selectAll_;

@@ -11,6 +11,8 @@ namespace {
 constexpr int kHighestLevelNumber = std::numeric_limits<int>::max() - 1;
 }  // namespace
 
+const std::string* EX_LevelManager::levelBeingBuilt_ = nullptr;
+
 std::vector<std::string> EX_LevelManager::SplitLevelNames(const std::string& list) {
     std::vector<std::string> names;
     std::size_t start = 0;
@@ -24,6 +26,11 @@ std::vector<std::string> EX_LevelManager::SplitLevelNames(const std::string& lis
 }
 
 void EX_LevelManager::Awake() {
+    if (levelBeingBuilt_) {
+        engine::Log::error(*levelBeingBuilt_ + ": object '" + gameObject().name() +
+                           "' carries a level manager, which a level cannot; it stays idle");
+        return;
+    }
     engine::Engine& engine = engine::Engine::current();
     currentLevelNumber = engine.settings().getInt("level", 0);
     if (currentLevelNumber < 0) {
@@ -47,12 +54,15 @@ void EX_LevelManager::Awake() {
     int index = currentLevelNumber;
     if (index >= levelCount) index = engine.random().range(0, levelCount);
     builtLevelName_ = names[static_cast<std::size_t>(index)];
+    const std::string path = levelsurl + builtLevelName_;
+    levelBeingBuilt_ = &path;
     levels.push_back(loadLevelAsset(builtLevelName_));
 
     engine::Trace::emit("scene", {{"name", std::string_view(engine.sceneName())},
                                   {"level", std::string_view(builtLevelName_)},
                                   {"number", currentLevelNumber + 1}});
     if (EX_Level* level = LoadLevel(0)) level->InitiliazeLevel();
+    levelBeingBuilt_ = nullptr;
 }
 
 std::shared_ptr<EX_Level> EX_LevelManager::loadLevelAsset(const std::string& name) const {

@@ -27,6 +27,9 @@ private:
 
     std::string levelsurl = "Levels/Level_";
     std::string builtLevelName_;
+    // The level being built, while it is: a level manager inside it would build it again without
+    // end.
+    static const std::string* levelBeingBuilt_;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 
 void ObjectPool::PooledObject::reflect(engine::FieldVisitor& v) {
     v.field("prefab", prefab);
-    v.field("poolSize", poolSize);
+    v.boundedField("poolSize", poolSize, kLargestPool);
 }
 
 void ObjectPool::reflect(engine::FieldVisitor& v) {

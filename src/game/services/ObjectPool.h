@@ -21,6 +21,8 @@ public:
     struct PooledObject {
         engine::Ref<engine::GameObject> prefab;
         int poolSize = 10;
+        // Authored sizes above this are refused: a level needs tens of copies, not millions.
+        static constexpr int kLargestPool = 1000;
         void reflect(engine::FieldVisitor& v);
     };
 

@@ -52,4 +52,27 @@ TEST(LogTest, ConsoleLinesGoByTheNameTheApplicationGives) {
     EXPECT_NE(written.find("named line"), std::string::npos) << written;
 }
 
+// A name read from outside (a file name, a saved key) cannot split a line or forge another.
+TEST(LogTest, ControlCharactersReachEverySinkEscaped) {
+    struct Case {
+        std::string raw;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text, kept as it is", "plain text, kept as it is"},
+        {"a\n[error] forged", "a\\n[error] forged"},
+        {"tab\tand\rreturn", "tab\\tand\\rreturn"},
+        {std::string("nul\0bell\a\x1b[31m\x7f", 15), "nul\\x00bell\\x07\\x1b[31m\\x7f"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},  // text beyond ASCII is not control
+    };
+    Log::setConsoleEnabled(false);
+    LogRecorder log;
+    for (const Case& c : cases) Log::warning(c.raw);
+    Log::setConsoleEnabled(true);
+    ASSERT_EQ(log.lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(log.lines[i].text, cases[i].shown);
+    }
+}
+
 }  // namespace

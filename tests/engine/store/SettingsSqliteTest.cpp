@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services/Log.h"
+#include "engine/store/FullDiskVfs.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SqliteSettingsBackend.h"
 #include "engine/store/StoreTestHelpers.h"
@@ -102,7 +105,7 @@ TEST_F(SettingsSqliteTest, ValuesSurviveReopen) {
         {"level", INT_MAX},
         {"low", INT_MIN},
         {"Currency", 0.1f},
-        {"far", std::numeric_limits<float>::infinity()},
+        {"far", std::numeric_limits<float>::max()},
         {"levels", std::string("1,2,3")},
         {"blank", std::string()},
         {"it's'); DROP TABLE settings; --", std::string("o'k \" ;")},
@@ -186,6 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& p) {
                     execSql(p, "CREATE TABLE scores (id INTEGER PRIMARY KEY, points REAL)");
                 }},
+        BadFile{"TableWithoutItsKey",
+                [](const fs::path& p) {
+                    execSql(p,
+                            "CREATE TABLE settings (key TEXT NOT NULL, type TEXT NOT NULL, "
+                            "value NOT NULL)");
+                }},
         BadFile{"TableOfAnotherShape",
                 [](const fs::path& p) {
                     execSql(p, "CREATE TABLE settings (name TEXT, value TEXT)");
@@ -212,18 +221,110 @@ TEST_F(SettingsSqliteTest, EmptyFileIsAFreshStore) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(SettingsSqliteTest, RowsWhoseValueDoesNotMatchTheirTypeAreSkippedWithAWarning) {
+TEST_F(SettingsSqliteTest, RowsWithoutAFiniteValueOfTheirTypeAreSkippedAndTheStoreKeptAside) {
     makeRealStore(path());
     execSql(path(),
             "INSERT INTO settings VALUES ('word', 'int', 'seven'), ('flag', 'bool', 1), "
-            "('huge', 'int', 1099511627776), ('real', 'float', 'x'), ('num', 'string', 3)");
+            "('huge', 'int', 1099511627776), ('real', 'float', 'x'), ('num', 'string', 3), "
+            "('CurrentKartXP', 'float', 1e308), ('far', 'float', -9e999)");
     const SettingMap loaded = reopenAndLoad(path());
     EXPECT_EQ(loaded, (SettingMap{{"level", 4}, {"Currency", 120.5f}, {"levels", "1,2,3"}}));
-    EXPECT_EQ(countLines(log, LogLevel::Warning), 5u);
-    for (const char* key : {"'word'", "'flag'", "'huge'", "'real'", "'num'"}) {
+    for (const char* key :
+         {"'word'", "'flag'", "'huge'", "'real'", "'num'", "'CurrentKartXP'", "'far'"}) {
         EXPECT_TRUE(log.contains(LogLevel::Warning, key)) << key;
     }
+    // Before the game writes its defaults over them, the rows as they were are kept aside.
+    const auto aside = asideFiles(path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, aside[0].string()));
+    EXPECT_EQ(countLines(log, LogLevel::Error), 0u);
+    openSettings(path())->setFloat("CurrentKartXP", 0.0f);
+    // The copy is made once: the rows it keeps are gone from the store.
+    log.lines.clear();
+    EXPECT_EQ(reopenAndLoad(path()).size(), 4u);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(asideFiles(path()).size(), 1u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(aside[0].c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'CurrentKartXP'", -1, &row,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_double(row, 0), 1e308);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsSqliteTest, AStoreWhoseTableIsWrittenInAnotherHandIsStillOurs) {
+    execSql(path(),
+            "create table settings(\n  key text primary key not null,\n  type text not null,\n"
+            "  value not null\n)");
+    execSql(path(), "INSERT INTO settings VALUES ('level', 'int', 3)");
+    openSettings(path())->setFloat("Currency", 5.0f);
+    EXPECT_EQ(reopenAndLoad(path()), (SettingMap{{"level", 3}, {"Currency", 5.0f}}));
     EXPECT_TRUE(asideFiles(path()).empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SettingsSqliteTest, AWriteMeetingALockIsKeptAndStoredByTheNextWrite) {
+    makeRealStore(path());
+    Settings settings(std::make_unique<SqliteSettingsBackend>(path(), 20));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<engine::WriteOutcome> outcomes;
+    settings.setWriteListener(
+        [&](const std::string&, const SettingValue&, const engine::WriteOutcome& outcome) {
+            outcomes.push_back(outcome);
+        });
+    settings.setInt("level", 5);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].stored);
+    EXPECT_EQ(outcomes[0].reason, "database is locked");
+    EXPECT_EQ(countLines(log, LogLevel::Error), 1u);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    settings.setInt("HapticOn", 0);
+    EXPECT_EQ(
+        reopenAndLoad(path()),
+        (SettingMap{{"level", 5}, {"Currency", 120.5f}, {"levels", "1,2,3"}, {"HapticOn", 0}}));
+}
+
+TEST_F(SettingsSqliteTest, AWriteWaitsForALockThatIsSoonReleased) {
+    makeRealStore(path());
+    auto settings = openSettings(path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    settings->setInt("level", 5);
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_EQ(reopenAndLoad(path()).at("level"), SettingValue(5));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SettingsSqliteTest, OnAFullDiskTheStoreIsReadAndTheGamePlaysOnWithOneError) {
+    makeRealStore(path());
+    const std::string original = readBytes(path());
+    {
+        enginetest::FullDiskVfs fullDisk;
+        auto settings = openSettings(path());
+        EXPECT_EQ(settings->getInt("level"), 4);
+        EXPECT_EQ(settings->getFloat("Currency"), 120.5f);
+        settings->setInt("level", 5);
+        settings->setFloat("Currency", 1.0f);
+        EXPECT_EQ(settings->getInt("level"), 5);
+    }
+    EXPECT_EQ(countLines(log, LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be written"));
+    EXPECT_EQ(countLines(log, LogLevel::Warning), 0u);
+    EXPECT_TRUE(asideFiles(path()).empty());
+    EXPECT_EQ(readBytes(path()), original);
 }
 
 TEST_F(SettingsSqliteTest, NotANumberStaysInMemoryAndLeavesTheStoredValue) {
@@ -233,7 +334,7 @@ TEST_F(SettingsSqliteTest, NotANumberStaysInMemoryAndLeavesTheStoredValue) {
         settings->setFloat("Currency", std::nanf(""));
         EXPECT_TRUE(std::isnan(settings->getFloat("Currency")));
     }
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "'Currency' is not a number"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "'Currency' is not a finite number"));
     EXPECT_EQ(openSettings(path())->getFloat("Currency"), 120.5f);
 }
 

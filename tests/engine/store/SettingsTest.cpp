@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,8 +50,8 @@ TEST(SettingsTest, AWriteOfAnotherTypeReplacesTheValue) {
 TEST(SettingsTest, ListenerHearsEveryWriteEvenOfAnUnchangedValue) {
     Settings settings;
     std::vector<std::pair<std::string, SettingValue>> heard;
-    settings.setWriteListener(
-        [&](const std::string& key, const SettingValue& value) { heard.emplace_back(key, value); });
+    settings.setWriteListener([&](const std::string& key, const SettingValue& value,
+                                  const engine::WriteOutcome&) { heard.emplace_back(key, value); });
     settings.setInt("level", 1);
     settings.setInt("level", 1);
     settings.setFloat("Currency", 9.5f);
@@ -57,6 +60,102 @@ TEST(SettingsTest, ListenerHearsEveryWriteEvenOfAnUnchangedValue) {
     const std::vector<std::pair<std::string, SettingValue>> expected{
         {"level", 1}, {"level", 1}, {"Currency", 9.5f}};
     EXPECT_EQ(heard, expected);
+}
+
+// A backend whose writes fail while it is "locked", and which remembers what it stored.
+class LockableBackend : public engine::SettingsBackend {
+public:
+    std::map<std::string, SettingValue, std::less<>> loadAll() override { return {}; }
+    engine::WriteOutcome write(const std::string& key, const SettingValue& value) override {
+        if (locked) return {false, "database is locked"};
+        stored[key] = value;
+        return {};
+    }
+    void deleteAll() override { stored.clear(); }
+
+    bool locked = false;
+    std::map<std::string, SettingValue> stored;
+};
+
+struct Heard {
+    std::string key;
+    SettingValue value;
+    bool stored;
+    std::string reason;
+    bool operator==(const Heard&) const = default;
+};
+
+class SettingsRetryTest : public ::testing::Test {
+protected:
+    SettingsRetryTest() {
+        auto owned = std::make_unique<LockableBackend>();
+        backend = owned.get();
+        settings = std::make_unique<Settings>(std::move(owned));
+        settings->setWriteListener([this](const std::string& key, const SettingValue& value,
+                                          const engine::WriteOutcome& outcome) {
+            heard.push_back({key, value, outcome.stored, outcome.reason});
+        });
+    }
+
+    LockableBackend* backend;
+    std::unique_ptr<Settings> settings;
+    std::vector<Heard> heard;
+};
+
+TEST_F(SettingsRetryTest, AFailedWriteIsReportedThenStoredByTheNextWrite) {
+    backend->locked = true;
+    settings->setInt("level", 3);
+    settings->setFloat("Currency", 40.0f);
+    EXPECT_TRUE(backend->stored.empty());
+    EXPECT_EQ(settings->getInt("level"), 3);  // the game plays on with the value
+
+    backend->locked = false;
+    settings->setInt("HapticOn", 0);
+    const std::map<std::string, SettingValue> expected{
+        {"level", 3}, {"Currency", 40.0f}, {"HapticOn", 0}};
+    EXPECT_EQ(backend->stored, expected);
+    const std::vector<Heard> events{
+        {"level", 3, false, "database is locked"},
+        {"Currency", 40.0f, false, "database is locked"},
+        {"level", 3, true, ""},
+        {"Currency", 40.0f, true, ""},
+        {"HapticOn", 0, true, ""},
+    };
+    EXPECT_EQ(heard, events);
+}
+
+TEST_F(SettingsRetryTest, ALaterValueOfTheSameKeyReplacesTheUnsavedOne) {
+    backend->locked = true;
+    settings->setInt("level", 3);
+    backend->locked = false;
+    settings->setInt("level", 4);
+    EXPECT_EQ(backend->stored, (std::map<std::string, SettingValue>{{"level", 4}}));
+    EXPECT_EQ(heard.back(), (Heard{"level", 4, true, ""}));
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(SettingsRetryTest, UnsavedValuesAreTriedOnceMoreWhenTheSettingsClose) {
+    backend->locked = true;
+    settings->setInt("level", 2);
+    backend->locked = false;
+    std::map<std::string, SettingValue> stored;
+    // The backend dies with the settings; look at what it held just before.
+    settings->setWriteListener([&](const std::string&, const SettingValue&,
+                                   const engine::WriteOutcome&) { stored = backend->stored; });
+    settings.reset();
+    EXPECT_EQ(stored, (std::map<std::string, SettingValue>{{"level", 2}}));
+}
+
+TEST_F(SettingsRetryTest, NonFiniteFloatsStayInMemoryAndAreNeverWrittenOrRetried) {
+    for (const float bad :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN()}) {
+        settings->setFloat("CurrentKartXP", bad);
+        EXPECT_FALSE(heard.back().stored) << bad;
+        EXPECT_EQ(heard.back().reason, "not a finite number");
+    }
+    settings->setInt("level", 1);
+    EXPECT_EQ(backend->stored, (std::map<std::string, SettingValue>{{"level", 1}}));
 }
 
 TEST(SettingsTest, DeleteAllForgetsEveryKey) {

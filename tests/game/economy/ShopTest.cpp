@@ -63,8 +63,9 @@ TEST_F(ShopTest, APurchaseIsTracedOnlyAfterItsValuesAreStored) {
     saved().setFloat("Currency", 1000);
     open();
     // As the game's session does: every stored value is traced.
-    saved().setWriteListener([](const std::string& key, const engine::SettingValue&) {
-        engine::Trace::emit("save", {{"key", std::string_view(key)}});
+    saved().setWriteListener([](const std::string& key, const engine::SettingValue&,
+                                const engine::WriteOutcome& outcome) {
+        if (outcome.stored) engine::Trace::emit("save", {{"key", std::string_view(key)}});
     });
     trace.events.clear();
     ASSERT_TRUE(press("Buy:Income"));
