@@ -1,41 +1,41 @@
 #include "game/economy/SavedKeys.h"
 
+#include <iterator>
+
 namespace game {
 
 namespace {
 
-struct Key {
-    std::string_view name;
-    SavedKeys::Type type;
-};
-
+using Key = SavedKeys::Key;
 using enum SavedKeys::Type;
 
+constexpr std::string_view kDesign = "nobody";
+
 constexpr Key kKeys[] = {
-    {"level", Int},
-    {"levels", String},
-    {"Currency", Float},
-    {"HapticOn", Int},
-    {"SoundOn", Int},
-    {"CheatPanelOn", Int},
-    {"CheatSpeedBtn", Int},
-    {"ShowAds", Int},
-    {"ShowRw", Int},
-    {"CurrentKartXP", Float},
-    {"HighScoreZ", Float},
-    {"LevelEndWallHealths", String},
-    {"FinishWallDistance", Float},
-    {"EndCounter", Int},
-    {"LockedGateMultiplier", Float},
-    {"BaseDamage", Float},
-    {"BaseRate", Float},
-    {"GateMultiplier", Float},
-    {"GateMaxEarn", Float},
+    {"level", Int, "a won run, replay, the level keys and the cheat panel"},
+    {"levels", String, kDesign},
+    {"Currency", Float, "money credited after a win, purchases, the cheat panel"},
+    {"HapticOn", Int, "the haptics switch"},
+    {"SoundOn", Int, "the sound switch"},
+    {"CheatPanelOn", Int, "the cheat panel"},
+    {"CheatSpeedBtn", Int, "the cheat panel"},
+    {"ShowAds", Int, "the cheat panel"},
+    {"ShowRw", Int, kDesign},
+    {"CurrentKartXP", Float, "the kart upgrade in the shop"},
+    {"HighScoreZ", Float, "the end of a run on the finish road"},
+    {"LevelEndWallHealths", String, kDesign},
+    {"FinishWallDistance", Float, kDesign},
+    {"EndCounter", Int, kDesign},
+    {"LockedGateMultiplier", Float, kDesign},
+    {"BaseDamage", Float, kDesign},
+    {"BaseRate", Float, kDesign},
+    {"GateMultiplier", Float, kDesign},
+    {"GateMaxEarn", Float, kDesign},
 };
 
 // The keys of an upgrade: "Inc" + its ID + "Level" or "Cost".
 constexpr std::string_view kUpgradePrefix = "Inc";
-constexpr Key kUpgradeSuffixes[] = {{"Level", Int}, {"Cost", Float}};
+constexpr Key kUpgradeSuffixes[] = {{"Level", Int, "the shop"}, {"Cost", Float, "the shop"}};
 
 }  // namespace
 
@@ -50,6 +50,14 @@ std::optional<SavedKeys::Type> SavedKeys::typeOf(std::string_view key) {
         }
     }
     return std::nullopt;
+}
+
+const SavedKeys::Key* SavedKeys::begin() {
+    return std::begin(kKeys);
+}
+
+const SavedKeys::Key* SavedKeys::end() {
+    return std::end(kKeys);
 }
 
 const char* SavedKeys::nameOf(Type type) {
