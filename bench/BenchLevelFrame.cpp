@@ -1,14 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "ScratchSave.h"
 #include "alloc/AllocationCounter.h"
 #include "app/GameSession.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
+#include "game/combat/BulletBehaviour.h"
 #include "game/core/EX_GameManager.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 
@@ -25,26 +28,60 @@ bool driving() {
     return playing() && !manager->GameFinished;
 }
 
-// A fresh save (and the analytics file beside it) in a folder of its own, so every repetition
-// plays the same runs; removed again at the end.
-class ScratchSave {
-public:
-    ScratchSave()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("orbkart-bench-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~ScratchSave() { std::filesystem::remove_all(folder_); }
-    std::string path() const { return (folder_ / "settings.db").string(); }
+// What makes a frame busy beyond the track itself: bullets in flight and particles shown.
+std::size_t bulletsAndParticles() {
+    static std::vector<game::BulletBehaviour*> bullets;
+    static std::vector<engine::ParticleSystem*> effects;
+    bullets.clear();
+    effects.clear();
+    const engine::World& world = engine::Engine::current().world();
+    world.findObjectsOfType(bullets);
+    world.findObjectsOfType(effects);
+    std::size_t count = bullets.size();
+    for (const engine::ParticleSystem* effect : effects) count += effect->particleCount();
+    return count;
+}
 
-private:
-    std::filesystem::path folder_;
+float kartZ() {
+    auto* manager = game::EX_GameManager::Instance();
+    const game::PlayerController* kart = manager ? manager->player.get() : nullptr;
+    return kart ? kart->transform().position().z : 0.0f;
+}
+
+// Where along the road the kart was during the two seconds with the most bullets and particles
+// of one whole driven run.
+struct Stretch {
+    float from = 0, to = 0;
+    bool holds(float z) const { return from <= z && z <= to; }
 };
 
-// The shipped game scene with the autoplay driver at the wheel: one iteration is one frame of a
-// run in progress (level loaded, kart driving, steering and firing). Runs that end are started
-// again by the driver; frames outside the Play state are not timed.
+Stretch busiestStretch(app::GameSession& session) {
+    constexpr std::size_t kWindow = 120;
+    std::vector<float> z;
+    std::vector<std::size_t> live;
+    while (!driving()) session.frame(kFrame);
+    while (driving()) {
+        session.frame(kFrame);
+        z.push_back(kartZ());
+        live.push_back(bulletsAndParticles());
+    }
+    if (z.size() < kWindow) return {};
+    std::size_t sum = 0, best = 0, bestEnd = kWindow - 1;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        sum += live[i];
+        if (i >= kWindow) sum -= live[i - kWindow];
+        if (i + 1 >= kWindow && sum > best) {
+            best = sum;
+            bestEnd = i;
+        }
+    }
+    return {z[bestEnd + 1 - kWindow], z[bestEnd]};
+}
+
+// The shipped game scene on level 5 with ten levels of every upgrade (the most bullets) and the
+// autoplay driver at the wheel: one iteration is one frame while the kart drives through the
+// busiest stretch of the level, found by a first run. Runs that end are started again by the
+// driver; frames elsewhere are not timed.
 void BM_LevelFrame(benchmark::State& state) {
     engine::Log::setConsoleEnabled(false);
     const ScratchSave save;
@@ -53,6 +90,9 @@ void BM_LevelFrame(benchmark::State& state) {
     options.autoplay = true;
     options.seed = 7;
     options.savePath = save.path();
+    options.presets.push_back({"levels", std::string("5")});
+    for (const char* id : {"KartUp", "Rate", "Bullet", "Income"})
+        options.presets.push_back({std::string("Inc") + id + "Level", 10});
     // Not finished at the end: finishing quits, and after a quit no game starts in this process.
     app::GameSession session;
     std::string error;
@@ -60,18 +100,19 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Into the first run, then long enough for every pool and list to reach its size.
-    for (int i = 0; i < 600 && !playing(); ++i) session.frame(kFrame);
-    for (int i = 0; i < 300; ++i) session.frame(kFrame);
+    // A whole run first: every pool and list reaches its size, and the busiest stretch is known.
+    const Stretch busiest = busiestStretch(session);
+    auto inStretch = [&busiest] { return driving() && busiest.holds(kartZ()); };
 
     // The frames that end a run (the stop with the best distance saved, the win two seconds later
     // with its reports and saved progress) are counted apart from the frames of driving.
     std::uint64_t drivingAllocations = 0, endAllocations = 0;
     std::int64_t drivingFrames = 0, runEnds = 0;
+    std::size_t mostLive = 0;
     for (auto _ : state) {
-        if (!playing()) {
+        if (!inStretch()) {
             state.PauseTiming();
-            while (!playing()) session.frame(kFrame);
+            while (!inStretch()) session.frame(kFrame);
             state.ResumeTiming();
         }
         const testing_support::AllocationCounter counter;
@@ -81,13 +122,18 @@ void BM_LevelFrame(benchmark::State& state) {
             ++drivingFrames;
         } else {
             endAllocations += counter.count();
-            if (!playing()) ++runEnds;
+            ++runEnds;
         }
+        state.PauseTiming();
+        mostLive = std::max(mostLive, bulletsAndParticles());
+        state.ResumeTiming();
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(drivingAllocations) / static_cast<double>(drivingFrames);
     state.counters["allocations_per_run_end"] =
         runEnds ? static_cast<double>(endAllocations) / static_cast<double>(runEnds) : 0.0;
+    state.counters["bullets_and_particles"] = static_cast<double>(mostLive);
+    state.counters["stretch_from_z"] = busiest.from;
     engine::Log::setConsoleEnabled(true);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/Resources.h"
 #include "game/economy/DPManager.h"
+#include "game/player/KartEvolution.h"
 
 extern char** environ;
 
@@ -74,7 +76,34 @@ bool capture(const std::string& program, const std::vector<std::string>& args, s
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The first "XPReqList" anywhere in the kart's template; empty when there is none.
+std::vector<float> kartStepsFromTemplate() {
+    const std::optional<std::string> text = engine::Resources().readText("Templates/Kart");
+    if (!text) return {};
+    std::vector<nlohmann::json> open{nlohmann::json::parse(*text, nullptr, false)};
+    while (!open.empty()) {
+        const nlohmann::json node = std::move(open.back());
+        open.pop_back();
+        if (node.is_object() && node.contains("XPReqList") && node["XPReqList"].is_array()) {
+            std::vector<float> steps;
+            for (const nlohmann::json& step : node["XPReqList"])
+                steps.push_back(step.is_number() ? step.get<float>() : 0.0f);
+            return steps;
+        }
+        if (node.is_structured()) {
+            for (const nlohmann::json& child : node) open.push_back(child);
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+float BalanceTable::purchasedKartXp(int purchases, const std::vector<float>& steps) {
+    float xp = 0;
+    for (int i = 0; i < purchases; ++i) xp += game::KartEvolution::upgradeGain(xp, steps);
+    return xp;
+}
 
 const std::vector<BalanceTable::State>& BalanceTable::states() {
     static const std::vector<State> all{{"fresh", 0}, {"5", 5}, {"10", 10}};
@@ -142,7 +171,7 @@ std::vector<std::string> BalanceTable::levelNames(const Options& options) {
 }
 
 std::vector<std::string> BalanceTable::childArguments(const std::string& level, const State& state,
-                                                      const std::string& savePath,
+                                                      float kartXp, const std::string& savePath,
                                                       const Options& options) {
     std::vector<std::string> args{
         "--headless", "--autoplay", "--runs",
@@ -168,6 +197,10 @@ std::vector<std::string> BalanceTable::childArguments(const std::string& level, 
         args.push_back("--set");
         args.push_back("int:Inc" + std::string(id) + "Level=" + std::to_string(state.upgradeLevel));
     }
+    if (kartXp > 0) {
+        args.push_back("--set");
+        args.push_back("float:CurrentKartXP=" + std::to_string(kartXp));
+    }
     return args;
 }
 
@@ -182,7 +215,9 @@ BalanceTable::Row BalanceTable::play(const std::string& level, const State& stat
     std::string output;
     const bool played =
         !program.empty() &&
-        capture(program, childArguments(level, state, (dir / "settings.db").string(), options),
+        capture(program,
+                childArguments(level, state, purchasedKartXp(state.upgradeLevel, kartSteps_),
+                               (dir / "settings.db").string(), options),
                 output);
     fs::remove_all(dir, ignored);
     std::istringstream trace(output);
@@ -211,6 +246,7 @@ int BalanceTable::run(const Options& options, std::FILE* out) {
         std::fprintf(stderr, "orbkart: --balance: the level list is empty\n");
         return 2;
     }
+    kartSteps_ = kartStepsFromTemplate();
     printHeader(out);
     for (const std::string& level : levels) {
         for (const State& state : states()) {

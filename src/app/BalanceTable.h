@@ -42,9 +42,14 @@ public:
     // The levels to play: the stored "levels" list given with --set, else the game's default.
     static std::vector<std::string> levelNames(const Options& options);
 
-    // The child's command line after the program name.
+    // The experience `purchases` kart upgrades bought one after the other from a fresh kart
+    // would have given, on the kart's evolution steps.
+    static float purchasedKartXp(int purchases, const std::vector<float>& steps);
+
+    // The child's command line after the program name; a state with upgrades also starts with
+    // the kart experience `kartXp` those purchases gave.
     static std::vector<std::string> childArguments(const std::string& level, const State& state,
-                                                   const std::string& savePath,
+                                                   float kartXp, const std::string& savePath,
                                                    const Options& options);
 
     // Plays the runs and prints the table to `out`; returns the process exit status.
@@ -56,6 +61,7 @@ private:
     static void printRow(std::FILE* out, const Row& row);
 
     int runCount_ = 0;
+    std::vector<float> kartSteps_;  // the kart's evolution steps, from its template
 };
 
 }  // namespace app

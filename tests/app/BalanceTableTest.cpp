@@ -95,8 +95,8 @@ TEST(BalanceTableTest, EachRunGetsItsLevelItsUpgradesAndAPrivateSave) {
     options.presets.push_back(app::PresetSetting{"levels", std::string("1,2")});
     options.presets.push_back(app::PresetSetting{"level", 4});
     options.presets.push_back(app::PresetSetting{"EndCounter", 3});
-    const std::vector<std::string> args =
-        BalanceTable::childArguments("2", BalanceTable::states().back(), "/tmp/run.db", options);
+    const std::vector<std::string> args = BalanceTable::childArguments(
+        "2", BalanceTable::states().back(), 50.0f, "/tmp/run.db", options);
     auto has = [&args](const std::string& a, const std::string& b) {
         for (std::size_t i = 0; i + 1 < args.size(); ++i) {
             if (args[i] == a && args[i + 1] == b) return true;
@@ -113,6 +113,27 @@ TEST(BalanceTableTest, EachRunGetsItsLevelItsUpgradesAndAPrivateSave) {
     EXPECT_TRUE(has("--set", "int:EndCounter=3"));
     for (const char* id : {"KartUp", "Rate", "Bullet", "Income"})
         EXPECT_TRUE(has("--set", std::string("int:Inc") + id + "Level=10")) << id;
+    EXPECT_TRUE(has("--set", "float:CurrentKartXP=50.000000"));
+}
+
+TEST(BalanceTableTest, AFreshStateStartsWithoutKartExperience) {
+    const std::vector<std::string> args = BalanceTable::childArguments(
+        "1", BalanceTable::states().front(), 0.0f, "/tmp/run.db", app::Options());
+    for (const std::string& arg : args)
+        EXPECT_EQ(arg.find("CurrentKartXP"), std::string::npos) << arg;
+}
+
+// Each purchase adds a fifth of the step under way, so five fill the first step exactly and the
+// next five are priced on the second; past the last step nothing more is given.
+TEST(BalanceTableTest, PurchasedKartExperienceFollowsTheStepsOneBuyAtATime) {
+    const std::vector<float> steps{20, 30};
+    const struct {
+        int purchases;
+        float xp;
+    } cases[] = {{0, 0}, {1, 4}, {5, 20}, {6, 26}, {10, 50}, {14, 50}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(BalanceTable::purchasedKartXp(c.purchases, steps), c.xp) << c.purchases;
+    EXPECT_FLOAT_EQ(BalanceTable::purchasedKartXp(3, {}), 0.0f);
 }
 
 std::vector<std::string> lines(const std::string& text) {

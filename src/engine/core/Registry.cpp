@@ -8,6 +8,8 @@ void Registry::add(EngineObject& object, std::uint32_t& slot, std::uint32_t& gen
     if (free_.empty()) {
         slots_.push_back({});
         slot = static_cast<std::uint32_t>(slots_.size() - 1);
+        // Every slot may come back at once: room for that now, so a destroy never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     } else {
         slot = free_.back();
         free_.pop_back();

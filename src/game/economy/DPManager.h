@@ -18,7 +18,7 @@ public:
     float GateMaxEarn = 200;
     float FinishWallDistance = 30;
     std::string Levels = "1,2,3,4,5";
-    std::string LevelEndWallHealths = "4,15,30,55,90,120,150,200,300,500,1000,5000";
+    std::string LevelEndWallHealths = "4,15,30,60,100,180,320,550,900,1500,2500,5000";
     int noThanksTimer = 1;
     int ShowAds = 1;
 

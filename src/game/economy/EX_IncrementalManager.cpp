@@ -13,6 +13,7 @@
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/EX_CurrencyManager.h"
+#include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -189,9 +190,8 @@ void EX_IncrementalManager::pulse(const Incremental& inc) {
 void EX_IncrementalManager::giveKartXP() {
     PlayerController* player = kart();
     if (!player) return;
-    const int tier = player->FindKartLevel();
-    if (tier < 0 || static_cast<std::size_t>(tier) >= player->XPReqList.size()) return;
-    const float gain = player->XPReqList[static_cast<std::size_t>(tier)] / 5.0f;
+    const float gain = KartEvolution::upgradeGain(player->CurrentKartXP, player->XPReqList);
+    if (gain <= 0.0f) return;
     if (player->FindFillAmount() < 0.75f)
         player->SpawnText("+" + engine::NumberFormat::general(gain) + "XP", kKartXPTextColor);
     engine::Settings& saved = engine::Engine::current().settings();

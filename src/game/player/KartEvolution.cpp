@@ -18,4 +18,9 @@ KartEvolution KartEvolution::of(float xp, const std::vector<float>& thresholds) 
     return at;
 }
 
+float KartEvolution::upgradeGain(float xp, const std::vector<float>& thresholds) {
+    const auto step = static_cast<std::size_t>(of(xp, thresholds).level);
+    return step < thresholds.size() ? thresholds[step] / 5.0f : 0.0f;
+}
+
 }  // namespace game

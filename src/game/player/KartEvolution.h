@@ -15,6 +15,9 @@ struct KartEvolution {
         0.0f;  // running threshold of the next level (levelXP once every step is reached)
 
     static KartEvolution of(float xp, const std::vector<float>& thresholds);
+    // What a kart upgrade bought at `xp` adds: a fifth of the need of the step under way, nothing
+    // once every step is reached.
+    static float upgradeGain(float xp, const std::vector<float>& thresholds);
 };
 
 }  // namespace game

@@ -53,7 +53,7 @@ TEST_F(OrbTargetTest, HitsMoveTheValueWithinZeroAndItsMaximum) {
         float start;
         float damage;
         const char* shows;
-    } cases[] = {{120, 30, "125"}, {120, 5, "125"}, {7, 3, "10"}, {3, -10, "0"}};
+    } cases[] = {{240, 30, "250"}, {245, 5, "250"}, {7, 3, "10"}, {3, -10, "0"}};
     for (const auto& c : cases) {
         OrbBehaviour& o = orb(OrbTypes::Ice, c.start);
         frames(1);

@@ -37,4 +37,14 @@ TEST(KartEvolutionTest, ExperienceGivesTheStepItsFillAndTheThresholdsAroundIt) {
     }
 }
 
+TEST(KartEvolutionTest, AnUpgradeGivesAFifthOfTheStepUnderWayAndNothingPastTheLast) {
+    const std::vector<float> steps{10, 20, 30};
+    const struct {
+        float xp, gain;
+    } cases[] = {{0, 2}, {9.9f, 2}, {10, 4}, {59, 6}, {60, 0}, {500, 0}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(KartEvolution::upgradeGain(c.xp, steps), c.gain) << "xp " << c.xp;
+    EXPECT_FLOAT_EQ(KartEvolution::upgradeGain(0, {}), 0.0f);
+}
+
 }  // namespace
