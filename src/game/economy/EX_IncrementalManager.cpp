@@ -8,6 +8,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Button.h"
+#include "engine/render/ui/UiRect.h"
 #include "engine/services/Trace.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
@@ -23,6 +24,10 @@ namespace {
 constexpr int kLastUpgradableKartTier = 13;
 constexpr float kSlideSeconds = 0.4f;
 constexpr float kHiddenRowY = -200.0f;
+// On the level-complete strip: the share of its width the cards take, and how far they sit below
+// its centre (room for the title).
+constexpr float kStripFill = 0.96f;
+constexpr float kStripRowDrop = -24.0f;
 const engine::Color kKartXPTextColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 PlayerController* kart() {
@@ -237,6 +242,21 @@ void EX_IncrementalManager::CloseIncrementalButtons() {
         .onComplete([row] {
             if (row) row->setActive(false);
         });
+}
+
+void EX_IncrementalManager::ShowIncrementalButtonsOn(engine::GameObject& strip) {
+    engine::GameObject* row = IncrementalButtons.get();
+    const engine::UiRect* rowRect = row ? row->getComponent<engine::UiRect>() : nullptr;
+    const engine::UiRect* stripRect = strip.getComponent<engine::UiRect>();
+    if (!rowRect || !stripRect || rowRect->size.x <= 0.0f) return;
+    engine::Engine::current().tweens().kill(*row);
+    row->transform().setParent(&strip.transform(), false);
+    // The strip's title keeps the top; the cards fill the width below it.
+    const float fit = kStripFill * stripRect->size.x / rowRect->size.x;
+    row->transform().setLocalScale({fit, fit, 1.0f});
+    row->transform().setLocalPosition({0.0f, kStripRowDrop, 0.0f});
+    row->setActive(true);
+    SetIncrementalButtons();
 }
 
 void EX_IncrementalManager::reflect(engine::FieldVisitor& v) {

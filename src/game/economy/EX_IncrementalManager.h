@@ -37,6 +37,10 @@ public:
     void DisabledHaptic();
     void ShowIncrementalButtons();
     void CloseIncrementalButtons();
+    // Brings the row of cards back onto `strip` (the level-complete panel's), fitted to its width,
+    // so the money a run has just earned can be spent at once; the next scene load puts the row
+    // back where it was authored.
+    void ShowIncrementalButtonsOn(engine::GameObject& strip);
 
     // The kart is past its last upgradable tier: the kart card shows MAX and sells nothing.
     static bool AtMax(const Incremental& inc);

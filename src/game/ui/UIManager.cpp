@@ -12,6 +12,7 @@
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_CurrencyManager.h"
+#include "game/economy/EX_IncrementalManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/EX_UIManager.h"
 
@@ -140,6 +141,8 @@ void UIManager<T>::ShowLevelCompletePanel(int) {
     show(levelCompletePanel, true);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->ShowCurrency();
     if (Incrementals) {
+        if (auto* upgrades = EX_IncrementalManager::Instance())
+            upgrades->ShowIncrementalButtonsOn(*Incrementals);
         engineNow().tweens().localMoveX(*Incrementals, 0.0f, 0.45f).setEase(engine::Ease::OutBack);
     }
     engine::Ref<engine::GameObject> button = cntIncButton;

@@ -12,6 +12,7 @@
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/ShopFixture.h"
 #include "game/player/PlayerOrb.h"
+#include "game/ui/EX_UIManager.h"
 
 namespace {
 
@@ -270,6 +271,31 @@ TEST_F(ShopTest, ATapOnACardBuysItButATapOnADimmedCardOnlyBuzzes) {
     tapOn("Canvas/Shop/Row/RateCard");
     EXPECT_EQ(entry("Rate").level, 1);
     EXPECT_FLOAT_EQ(money(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Money won is spent where it is shown: the level-complete panel carries the cards, refreshed for
+// the credited money, and they buy as they do before a run.
+TEST_F(ShopTest, TheLevelCompletePanelCarriesTheCardsForTheMoneyJustWon) {
+    open();
+    ASSERT_TRUE(overlay("Rate").activeSelf()) << "no money yet";
+    game::EX_GameManager::Instance()->StartGame();
+    seconds(1.0f);
+    game::EX_CurrencyManager::Instance()->InGameMoney = 150;
+    game::EX_UIManager::Instance()->ShowLevelCompletePanel(0);
+    seconds(0.5f);
+
+    engine::GameObject& row = object("Canvas/Hud/LevelCompletePanel/Incrementals/Row");
+    EXPECT_TRUE(row.activeInHierarchy());
+    EXPECT_FALSE(entry("Rate").DisableBtn->activeInHierarchy())
+        << "150 credited pays for the first level";
+    EXPECT_TRUE(entry("Income").DisableBtn->activeInHierarchy()) << "but not for the dearer income";
+    ASSERT_TRUE(press("Buy:Rate"));
+    EXPECT_FLOAT_EQ(money(), 50.0f);
+    EXPECT_EQ(entry("Rate").LevelText->text, "Lv 2");
 }
 
 }  // namespace
