@@ -52,6 +52,9 @@ public:
         return index < children_.size() ? children_[index] : nullptr;
     }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, so a parent that pooled copies come and go under does not
+    // grow its list in the middle of a run.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     // The direct child with this name, or a path of names separated by '/'.
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;

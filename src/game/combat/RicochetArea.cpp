@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-constexpr std::size_t kExpectedPoints = 16;
-}
-
 engine::Vec3 RicochetArea::FindClosest() const {
     const engine::Vec3 center = transform().position();
     const engine::GameObject* closest = nullptr;
@@ -27,10 +23,6 @@ engine::Vec3 RicochetArea::FindClosest() const {
         }
     }
     return closest ? closest->transform().position() : engine::Vec3(0.0f);
-}
-
-void RicochetArea::Awake() {
-    ricochetPoints.reserve(kExpectedPoints);
 }
 
 void RicochetArea::OnTriggerEnter(engine::Collider& other) {

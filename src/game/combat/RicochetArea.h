@@ -13,6 +13,16 @@ namespace game {
 // bullet so that the bullet can turn toward the nearest one.
 class RicochetArea : public engine::Behaviour {
 public:
+    // Room for the targets of a crowded stretch: made with the area (a pooled bullet's is made at
+    // the pool's start), not at its first hit in the middle of a run.
+    static constexpr std::size_t kExpectedPoints = 16;
+
+    RicochetArea() { ricochetPoints.reserve(kExpectedPoints); }
+    RicochetArea(const RicochetArea& other)
+        : engine::Behaviour(other), ricochetPoints(other.ricochetPoints) {
+        ricochetPoints.reserve(kExpectedPoints);
+    }
+
     // The candidate targets in order of arrival, without duplicates.
     std::vector<engine::Ref<engine::GameObject>> ricochetPoints;
 
@@ -20,7 +30,6 @@ public:
     // zero vector when nothing that is still there was collected.
     engine::Vec3 FindClosest() const;
 
-    void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:

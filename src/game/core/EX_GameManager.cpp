@@ -29,6 +29,8 @@ namespace game {
 namespace {
 
 constexpr int kStarsPerHit = 5;
+// The most stars (and as many holders) in the air at once that their parents keep room for.
+constexpr std::size_t kStarsInFlight = 128;
 // Stars fly to where the camera sees the bar this far in front of it.
 constexpr float kStarFlightDepth = 5.0f;
 
@@ -72,6 +74,16 @@ void EX_GameManager::Start() {
     GameManager::Start();
     if (Banner) Banner->setActive(false);
     SetProgressBar();
+    makeRoomForStars();
+}
+
+// Stars and their holders fly under the camera and bursts play under the bar, many at once on a
+// busy stretch: their parents get room for them before the run, not while it is on.
+void EX_GameManager::makeRoomForStars() const {
+    if (const engine::Camera* camera = engine::Camera::main())
+        camera->transform().reserveChildren(camera->transform().childCount() + kStarsInFlight);
+    if (engine::GameObject* bar = Kart_Bar.get())
+        bar->transform().reserveChildren(bar->transform().childCount() + kStarsInFlight);
 }
 
 void EX_GameManager::StartGame() {

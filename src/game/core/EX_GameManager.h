@@ -60,6 +60,7 @@ public:
     void reflect(engine::FieldVisitor& v) override;
 
 private:
+    void makeRoomForStars() const;
     bool runOver() const { return state == STATE::Lose || state == STATE::Win; }
     static int reportedLevelNumber();
     void spawnStar(const engine::Vec3& pos, engine::Transform& camera);
