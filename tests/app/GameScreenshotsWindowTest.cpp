@@ -33,6 +33,7 @@
 #include "game/track/FinWall.h"
 #include "game/ui/EX_UIManager.h"
 #include "support/Picture.h"
+#include "support/ShippedSceneWindowFixture.h"
 
 namespace {
 
@@ -93,42 +94,20 @@ int pixelsTurnedTo(const Picture& before, const Picture& after, Vec2 centre, flo
 
 // The shipped game scene drawn in a real window: its start screen, then one autoplayed run of the
 // first level, pictured at the moments a player sees most.
-class GameScreenshotsWindowTest : public ::testing::Test {
+class GameScreenshotsWindowTest
+    : public testing_support::ShippedSceneWindowFixture<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        display = std::make_unique<engine::testing::XvfbDisplay>();
-        window = std::make_unique<engine::SdlWindow>();
-        if (display->available()) window->open("Orbkart game screenshots", kWidth, kHeight);
-    }
-    static void TearDownTestSuite() {
-        window.reset();
-        display.reset();
-    }
+    GameScreenshotsWindowTest() : ShippedSceneWindowFixture(11) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(display->available()) << display->error();
-        ASSERT_TRUE(window->isOpen());
-        engine::Log::setConsoleEnabled(false);
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->ready());
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        engine.setAssetLoader(&loader);
-        engine.setSceneBuilder(engine::makeSceneBuilder(loader));
-        engine.input().setScreenSize(kWidth, kHeight);
-    }
     void TearDown() override {
         engine.setInputSource(nullptr);
-        engine::Log::setConsoleEnabled(true);
+        ShippedSceneWindowFixture::TearDown();
     }
 
     void load(float kartXP) {
         engine.settings().setFloat("CurrentKartXP", kartXP);
         engine.loadScene("Game");
         frames(2);
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) engine.frame(1.0f / 60.0f);
     }
     // Runs frames until `done` holds; false when the run ran out of frames first.
     bool runUntil(const std::function<bool()>& done) {
@@ -138,23 +117,11 @@ protected:
         }
         return false;
     }
-    // Draws the frame and keeps it as a PNG (ORBKART_SCREENSHOT_DIR keeps it for a look).
+    // Draws the frame and keeps it as a PNG; a blank picture fails the case.
     Picture screenshot(const std::string& name) {
-        const char* dir = std::getenv("ORBKART_SCREENSHOT_DIR");
-        const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name +
-                                 "_" + std::to_string(getpid()) + ".png";
-        renderer->renderModelPictures(scene);
-        renderer->render(scene.paint(window->drawableSize()), window->drawableSize(),
-                         &painter().paint());
-        EXPECT_TRUE(renderer->saveScreenshot(path)) << path;
-        window->present();
-        Picture picture(path);
+        Picture picture(capture(name));
         EXPECT_TRUE(drawsSomething(picture)) << name << " is blank";
         return picture;
-    }
-    static engine::UiPainter& painter() {
-        static engine::UiPainter shared(app::kRegularFont, app::kBoldFont);
-        return shared;
     }
 
     static Vec3 onScreen(const Vec3& world) {
@@ -210,13 +177,7 @@ protected:
         return numbers;
     }
 
-    static inline std::unique_ptr<engine::testing::XvfbDisplay> display;
-    static inline std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    engine::ScenePainter scene;
-    engine::SceneLoader loader;
     app::AutoPlayer autoplay;
-    engine::Engine engine{11};
 };
 
 TEST_F(GameScreenshotsWindowTest, StartScreenShowsThePulsingStartControlAndTheBackedXPBar) {

@@ -29,6 +29,7 @@
 #include "game/core/EX_GameManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/ui/EX_UIManager.h"
+#include "support/ShippedSceneWindowFixture.h"
 
 namespace {
 
@@ -65,37 +66,17 @@ Rgb pixelAt(const std::string& png, Vec2 point) {
 }
 
 // The shipped game scene drawn in a real window at the end of a won run.
-class ResultScreensWindowTest : public ::testing::Test {
+class ResultScreensWindowTest : public testing_support::ShippedSceneWindowFixture<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        display = std::make_unique<engine::testing::XvfbDisplay>();
-        window = std::make_unique<engine::SdlWindow>();
-        if (display->available()) window->open("Orbkart result screens", kWidth, kHeight);
-    }
-    static void TearDownTestSuite() {
-        window.reset();
-        display.reset();
-    }
+    ResultScreensWindowTest() : ShippedSceneWindowFixture(7) {}
 
     void SetUp() override {
-        ASSERT_TRUE(display->available()) << display->error();
-        ASSERT_TRUE(window->isOpen());
-        engine::Log::setConsoleEnabled(false);
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->ready());
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        engine.setAssetLoader(&loader);
-        engine.setSceneBuilder(engine::makeSceneBuilder(loader));
-        engine.input().setScreenSize(kWidth, kHeight);
+        ShippedSceneWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         engine.loadScene("Game");
         frames(1);
     }
-    void TearDown() override { engine::Log::setConsoleEnabled(true); }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) engine.frame(1.0f / 60.0f);
-    }
     void winWithMoney(float money) {
         game::EX_CurrencyManager::Instance()->InGameMoney = money;
         press("Start");
@@ -103,25 +84,11 @@ protected:
         game::EX_GameManager::Instance()->Win();
         frames(70);  // the strip has slid in and continue is offered
     }
-    // Draws the frame and keeps it as a PNG (ORBKART_SCREENSHOT_DIR keeps it for a look).
-    std::string screenshot(const std::string& name) {
-        const char* dir = std::getenv("ORBKART_SCREENSHOT_DIR");
-        const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name +
-                                 "_" + std::to_string(getpid()) + ".png";
-        renderer->render(scene.paint(window->drawableSize()), window->drawableSize(),
-                         &painter().paint());
-        EXPECT_TRUE(renderer->saveScreenshot(path));
-        window->present();
-        return path;
-    }
+    std::string screenshot(const std::string& name) { return capture(name); }
     static void press(const char* control) {
         engine::Button* button = engine::Button::findByName(control);
         ASSERT_NE(button, nullptr) << control;
         button->press();
-    }
-    static engine::UiPainter& painter() {
-        static engine::UiPainter shared{app::kRegularFont, app::kBoldFont};
-        return shared;
     }
     static Rect rectOf(const engine::Ref<engine::GameObject>& object) {
         return object->getComponent<engine::UiRect>()->screenRect();
@@ -140,13 +107,6 @@ protected:
         EXPECT_NEAR(actual.max.y, max.y, 0.5f);
     }
     game::EX_UIManager& ui() { return *game::EX_UIManager::Instance(); }
-
-    static inline std::unique_ptr<engine::testing::XvfbDisplay> display;
-    static inline std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    engine::ScenePainter scene;
-    engine::SceneLoader loader;
-    engine::Engine engine{7};
 };
 
 const Rgb kBannerOrange{255, 140, 26};

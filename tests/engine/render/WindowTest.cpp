@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/Log.h"
 #include "support/Picture.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -51,23 +52,11 @@ const Rgb kBackgroundRgb{26, 51, 77};
     return ::testing::AssertionSuccess();
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing_support::WindowFixture<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        display = std::make_unique<engine::testing::XvfbDisplay>();
-        window = std::make_unique<engine::SdlWindow>();
-        if (display->available()) window->open("Orbkart test", kWidth, kHeight);
-    }
-    static void TearDownTestSuite() {
-        window.reset();
-        display.reset();
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(display->available()) << display->error();
-        ASSERT_TRUE(window->isOpen());
-        renderer = std::make_unique<engine::GlRenderer>();
-        ASSERT_TRUE(renderer->ready());
+        WindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         camera = &world().createObject("Camera").addComponent<engine::Camera>();
         camera->gameObject().setTag("MainCamera");
         // A flat sky, so that the background is one known colour everywhere.
@@ -100,11 +89,7 @@ protected:
         return shot;
     }
 
-    static inline std::unique_ptr<engine::testing::XvfbDisplay> display;
-    static inline std::unique_ptr<engine::SdlWindow> window;
     engine::Engine engine{1};
-    std::unique_ptr<engine::GlRenderer> renderer;
-    engine::ScenePainter scene;
     engine::Camera* camera = nullptr;
     // Test cases run side by side in separate processes, so each needs a file of its own.
     const std::string screenshotPath =
