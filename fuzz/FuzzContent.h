@@ -6,6 +6,7 @@
 #include "FuzzFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/data/EngineComponents.h"
+#include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "game/GameComponents.h"
 
@@ -15,7 +16,7 @@ namespace fuzz {
 // takes the place of one file while the rest of the game stays as shipped.
 inline void linkShippedResources() {
     namespace fs = std::filesystem;
-    const fs::path shipped = ORBKART_RESOURCE_DIR;
+    const fs::path shipped = engine::Resources().root();
     for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
         if (!entry.is_regular_file()) continue;
         const fs::path link = scratchDirectory() / fs::relative(entry.path(), shipped);

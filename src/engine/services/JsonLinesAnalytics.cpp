@@ -16,8 +16,9 @@ namespace {
 
 std::string jsonLineOf(const AnalyticsEvent& event) {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : event.parameters) {
-        std::visit([&parameters, &name](const auto& v) { parameters[name] = v; }, value);
+    for (const auto& parameter : event.parameters) {
+        auto& slot = parameters[parameter.first];
+        std::visit([&slot](const auto& v) { slot = v; }, parameter.second);
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const nlohmann::ordered_json line = {

@@ -17,6 +17,9 @@ namespace game {
 
 namespace {
 
+// The ease of every turn of a stun's wobble and a banana's spin.
+constexpr engine::Ease kSwing = engine::Ease::OutQuad;
+
 constexpr float kKnockedAhead = 8.0f;
 constexpr float kRecoverSeconds = 2.0f;
 // A squashed peel keeps this share of its height.
@@ -71,20 +74,19 @@ void PlayerController::StunPlayer(std::string_view cause) {
     }
     const engine::Ref<PlayerController> self(this);
     const engine::Ref<engine::GameObject> wobble(root);
-    const auto out = engine::Ease::OutQuad;
     tweens()
         .localRotate(*root, {0.0f, 10.0f, 0.0f}, 0.25f)
-        .setEase(out)
-        .onComplete([self, wobble, out] {
+        .setEase(kSwing)
+        .onComplete([self, wobble] {
             if (!self || !wobble) return;
             tweens()
                 .localRotate(*wobble, {0.0f, -5.0f, 0.0f}, 0.25f)
-                .setEase(out)
-                .onComplete([self, wobble, out] {
+                .setEase(kSwing)
+                .onComplete([self, wobble] {
                     if (!self || !wobble) return;
                     tweens()
                         .localRotate(*wobble, engine::Vec3(0.0f), 0.25f)
-                        .setEase(out)
+                        .setEase(kSwing)
                         .onComplete([self] {
                             if (self) self->endStun();
                         });
@@ -128,24 +130,23 @@ void PlayerController::BananaSlip(engine::GameObject& peel) {
     if (kart->Chibi) tweens().localRotate(*kart->Chibi, {0.0f, 0.0f, -15.0f}, 0.25f);
     const engine::Ref<PlayerController> self(this);
     const engine::Ref<engine::GameObject> spin(root);
-    const auto out = engine::Ease::OutQuad;
     tweens()
         .localRotate(*root, {0.0f, -730.0f, 0.0f}, 1.0f, engine::RotateMode::FullTurn)
         .setRelative()
-        .setEase(out)
-        .onComplete([self, spin, orbColumn, columnParent, out] {
+        .setEase(kSwing)
+        .onComplete([self, spin, orbColumn, columnParent] {
             if (!self || !spin) return;
             tweens()
                 .localRotate(*spin, {0.0f, 5.0f, 0.0f}, 0.125f)
-                .setEase(out)
-                .onComplete([self, spin, orbColumn, columnParent, out] {
+                .setEase(kSwing)
+                .onComplete([self, spin, orbColumn, columnParent] {
                     if (!self || !spin) return;
                     Karts* model = self->CurrentKart();
                     if (model && model->Chibi)
                         tweens().localRotate(*model->Chibi, engine::Vec3(0.0f), 0.125f);
                     tweens()
                         .localRotate(*spin, engine::Vec3(0.0f), 0.125f)
-                        .setEase(out)
+                        .setEase(kSwing)
                         .onComplete([self, orbColumn, columnParent] {
                             if (!self) return;
                             if (orbColumn && columnParent) {
