@@ -63,7 +63,12 @@ int mixInt(int from, int to, float eased) {
 
 }  // namespace
 
-TweenEngine::TweenEngine() = default;
+// Room for the tweens that end in one step of a busy frame, so ending them never allocates.
+constexpr std::size_t kExpectedEndsPerStep = 512;
+
+TweenEngine::TweenEngine() {
+    endedInStep_.reserve(kExpectedEndsPerStep);
+}
 TweenEngine::~TweenEngine() = default;
 
 Tween TweenEngine::create(TweenKind kind, GameObject* target, float duration) {
