@@ -71,7 +71,7 @@ float AutoPlayer::steer(const game::PlayerController& kart) {
     const float damagePerSecond =
         stats ? (frontOrb + stats->KartDamage()) * stats->BulletRate() : frontOrb;
     const engine::Vec3 at = kart.transform().position();
-    const float target = AutoSteer::targetX(at.x, at.z, track_.items(damagePerSecond));
+    const float target = AutoSteer::targetX(at.x, at.z, track_.items(at.z, damagePerSecond));
     return std::clamp((target - at.x) * kSteerGain, -kMaxSteerPixels, kMaxSteerPixels);
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 using Kind = AutoSteer::Item::Kind;
 
-// Room kept from what hurts, for the kart's lean and the time it takes to swerve.
 constexpr float kHazardMargin = 0.6f;
 // An enemy is worth lining up for when the kart can shoot it down in this long.
 constexpr float kSecondsToBeatAnEnemy = 2.5f;
@@ -40,13 +39,6 @@ float halfWidthOf(const engine::GameObject& object, float guess) {
     return guess;
 }
 
-// Pickups and hazards lose their contact volume once met (or shot away).
-bool stillInPlay(const engine::GameObject& object) {
-    if (!object.activeInHierarchy()) return false;
-    const auto* volume = object.getComponent<engine::Collider>();
-    return !volume || volume->enabled();
-}
-
 }  // namespace
 
 void TrackScanner::scan(engine::World& world) {
@@ -64,50 +56,61 @@ void TrackScanner::note(engine::GameObject& object) {
 }
 
 void TrackScanner::noteItself(engine::GameObject& object) {
-    const engine::Ref<engine::GameObject> handle(&object);
     if (object.getComponent<game::GateBehaviour>()) {
-        noted_.push_back({handle, Kind::Gate, 1.6f});
+        add(object, Kind::Gate, 1.6f);
     } else if (object.getComponent<game::EnemyBehaviour>()) {
-        noted_.push_back({handle, Kind::Enemy, 1.2f});
+        add(object, Kind::Enemy, 1.2f);
     } else if (object.getComponent<game::GiftBox>()) {
-        noted_.push_back({handle, Kind::GiftBox, 0.9f});
+        add(object, Kind::GiftBox, 0.9f);
     } else if (object.getComponent<game::OrbBehaviour>()) {
-        noted_.push_back({handle, Kind::OrbTarget, 0.8f});
+        add(object, Kind::OrbTarget, 0.8f);
     } else if (object.getComponent<game::Obstacles>() ||
                taggedAny(object, {"Obstacle", "Banana", "Cone", "Barricade"})) {
-        noted_.push_back({handle, Kind::Hazard, 0.9f});
+        add(object, Kind::Hazard, 0.9f);
     } else if (taggedAny(object, {"Money", "FinMoney"})) {
-        noted_.push_back({handle, Kind::Money, 0.5f});
+        add(object, Kind::Money, 0.5f);
     } else if (object.compareTag("Boost")) {
-        noted_.push_back({handle, Kind::Boost, 1.0f});
+        add(object, Kind::Boost, 1.0f);
     } else if (object.compareTag("Ramp")) {
-        noted_.push_back({handle, Kind::Ramp, 1.5f});
+        add(object, Kind::Ramp, 1.5f);
     }
 }
 
-bool TrackScanner::fill(const Noted& noted, float kartDamagePerSecond,
+void TrackScanner::add(engine::GameObject& object, Kind kind, float guessedHalfWidth) {
+    float halfWidth = halfWidthOf(object, guessedHalfWidth);
+    // Room kept from what hurts, for the kart's lean and the time it takes to swerve.
+    if (kind == Kind::Hazard || kind == Kind::Enemy) halfWidth += kHazardMargin;
+    noted_.push_back(
+        {engine::Ref<engine::GameObject>(&object), kind, halfWidth,
+         engine::Ref<engine::Collider>(object.getComponent<engine::Collider>()),
+         engine::Ref<game::GateBehaviour>(object.getComponent<game::GateBehaviour>()),
+         engine::Ref<game::EnemyBehaviour>(object.getComponent<game::EnemyBehaviour>())});
+}
+
+bool TrackScanner::fill(const Noted& noted, float kartZ, float kartDamagePerSecond,
                         AutoSteer::Item& item) const {
     const engine::GameObject* object = noted.object.get();
-    if (!object || !stillInPlay(*object)) return false;
+    if (!object) return false;
     const engine::Vec3 p = object->transform().position();
-    item = {noted.kind, p.x, p.z, halfWidthOf(*object, noted.halfWidth), 0.0f, true};
-    if (noted.kind == Kind::Hazard || noted.kind == Kind::Enemy) item.halfWidth += kHazardMargin;
-    if (noted.kind == Kind::Gate) {
-        const auto* gate = object->getComponent<game::GateBehaviour>();
+    if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) return false;
+    // Pickups and hazards lose their contact volume once met (or shot away).
+    const engine::Collider* volume = noted.volume.get();
+    if (!object->activeInHierarchy() || (volume && !volume->enabled())) return false;
+    item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
+    if (const game::GateBehaviour* gate = noted.gate.get()) {
         // A locked gate's number is still to be earned: worth little until it opens.
         item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
-    } else if (noted.kind == Kind::Enemy) {
-        const auto* enemy = object->getComponent<game::EnemyBehaviour>();
+    } else if (const game::EnemyBehaviour* enemy = noted.enemy.get()) {
         item.beatable = enemy->KartXP <= kartDamagePerSecond * kSecondsToBeatAnEnemy;
     }
     return true;
 }
 
-const std::vector<AutoSteer::Item>& TrackScanner::items(float kartDamagePerSecond) {
+const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ, float kartDamagePerSecond) {
     items_.clear();
     AutoSteer::Item item;
     for (const Noted& noted : noted_) {
-        if (fill(noted, kartDamagePerSecond, item)) items_.push_back(item);
+        if (fill(noted, kartZ, kartDamagePerSecond, item)) items_.push_back(item);
     }
     return items_;
 }

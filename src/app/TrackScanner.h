@@ -5,28 +5,40 @@
 #include "app/AutoSteer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+
+namespace game {
+class EnemyBehaviour;
+class GateBehaviour;
+}  // namespace game
 
 namespace app {
 
 // Tells the autoplay planner what lies on the track: once per level it notes every track object
-// the planner cares about, and every frame it lists those still in play with their present place
-// and worth. Reads the game's components; keeps its lists, so a frame allocates nothing.
+// the planner cares about, with the parts it reads, and every frame it lists those still in play
+// ahead of the kart, with their present place and worth. Keeps its lists, so a frame allocates
+// nothing, and looks up no component in a frame.
 class TrackScanner {
 public:
     // Notes the track objects of the level just loaded.
     void scan(engine::World& world);
-    // What is still in play, where it is now.
-    const std::vector<AutoSteer::Item>& items(float kartDamagePerSecond);
+    // What is still in play within the planner's look-ahead of `kartZ`, where it is now.
+    const std::vector<AutoSteer::Item>& items(float kartZ, float kartDamagePerSecond);
 
 private:
     struct Noted {
         engine::Ref<engine::GameObject> object;
         AutoSteer::Item::Kind kind;
         float halfWidth;
+        engine::Ref<engine::Collider> volume;  // none for an object without one
+        engine::Ref<game::GateBehaviour> gate;
+        engine::Ref<game::EnemyBehaviour> enemy;
     };
     void note(engine::GameObject& object);
     void noteItself(engine::GameObject& object);
-    bool fill(const Noted& noted, float kartDamagePerSecond, AutoSteer::Item& item) const;
+    void add(engine::GameObject& object, AutoSteer::Item::Kind kind, float guessedHalfWidth);
+    bool fill(const Noted& noted, float kartZ, float kartDamagePerSecond,
+              AutoSteer::Item& item) const;
 
     std::vector<Noted> noted_;
     std::vector<AutoSteer::Item> items_;

@@ -24,7 +24,6 @@ namespace game {
 
 namespace {
 
-constexpr std::size_t kExpectedContacts = 8;
 constexpr float kEffectSeconds = 2.0f;
 constexpr float kThrowDistance = 8.0f;
 constexpr float kThrowHeight = 3.0f;
@@ -100,10 +99,6 @@ void BulletBehaviour::SetBullet() {
         return;
     }
     look->setActive(true);
-}
-
-void BulletBehaviour::Awake() {
-    IgnoreList.reserve(kExpectedContacts);
 }
 
 void BulletBehaviour::OnEnable() {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReservedVector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/OrbTypes.h"
@@ -28,8 +29,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Bullets;
     engine::Ref<engine::BoxCollider> bulletCollider;
     float DMG = 0;
+    static constexpr std::size_t kExpectedContacts = 32;
     // Every object whose volume this bullet entered during the current use.
-    std::vector<engine::Ref<engine::GameObject>> IgnoreList;
+    engine::ReservedVector<engine::Ref<engine::GameObject>, kExpectedContacts> IgnoreList;
 
     // Shows the look of BulletType.
     void SetBullet();
@@ -40,7 +42,6 @@ public:
     // True when the bullet already entered this object's volume during the current use.
     bool IsIgnored(const engine::GameObject& object) const;
 
-    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

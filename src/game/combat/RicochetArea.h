@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReservedVector.h"
 
 namespace game {
 
@@ -13,18 +14,11 @@ namespace game {
 // bullet so that the bullet can turn toward the nearest one.
 class RicochetArea : public engine::Behaviour {
 public:
-    // Room for the targets of a crowded stretch: made with the area (a pooled bullet's is made at
-    // the pool's start), not at its first hit in the middle of a run.
+    // Room for the targets of a crowded stretch.
     static constexpr std::size_t kExpectedPoints = 16;
 
-    RicochetArea() { ricochetPoints.reserve(kExpectedPoints); }
-    RicochetArea(const RicochetArea& other)
-        : engine::Behaviour(other), ricochetPoints(other.ricochetPoints) {
-        ricochetPoints.reserve(kExpectedPoints);
-    }
-
     // The candidate targets in order of arrival, without duplicates.
-    std::vector<engine::Ref<engine::GameObject>> ricochetPoints;
+    engine::ReservedVector<engine::Ref<engine::GameObject>, kExpectedPoints> ricochetPoints;
 
     // World position of the collected target nearest to the area, the earlier one on a tie; the
     // zero vector when nothing that is still there was collected.

@@ -90,6 +90,8 @@ void PlayerController::Karts::reflect(engine::FieldVisitor& v) {
 void PlayerController::Start() {
     playerRb = engine::Ref(getComponent<engine::Rigidbody>());
     reportMissingParts();
+    // A text flies at every pickup: their surface has room for a finish road's worth at once.
+    if (engine::GameObject* texts = CanvasT.get()) texts->transform().reserveChildren(kTextsAtOnce);
     CarSpeed = DefaultSpeed;
     currentSpeedSideways = runSpeedSideways;
     AddOrbsAtStart(bulletOrbValue(), OrbTypes::Bullet);

@@ -130,6 +130,7 @@ public:
     void reflect(engine::FieldVisitor& v) override;
 
 private:
+    static constexpr std::size_t kTextsAtOnce = 32;
     static float frameTime();
     static float speedModeFactor();
     // The value of a plain bullet orb: the level of the "Bullet" upgrade plus one.
