@@ -40,19 +40,28 @@ void buildRoad(engine::World& world, int parts) {
     }
 }
 
+// A benchmark that shows frames needs a display; without one it is skipped, saying so.
+bool hasDisplay(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return true;
+    state.SkipWithError("needs a display (run under xvfb-run)");
+    return false;
+}
+
+// Opens the window a benchmark draws into, with the console quiet while it runs.
+bool openWindow(benchmark::State& state, engine::SdlWindow& window, int width, int height) {
+    if (!hasDisplay(state)) return false;
+    engine::Log::setConsoleEnabled(false);
+    if (window.open("Orbkart bench", width, height)) return true;
+    state.SkipWithError("cannot open a window");
+    engine::Log::setConsoleEnabled(true);
+    return false;
+}
+
 // One shown frame at the phone window size: drawing plus swap, without frame pacing.
 void BM_RenderFrame(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
-        return;
-    }
-    engine::Log::setConsoleEnabled(false);
     engine::SdlWindow window;
-    if (!window.open("Orbkart bench", 540, 960)) {
-        state.SkipWithError("cannot open a window");
-        return;
-    }
+    if (!openWindow(state, window, 540, 960)) return;
     engine::Engine engine(1);
     engine.time().setTargetFrameRate(1000000);
     buildRoad(engine.world(), static_cast<int>(state.range(0)));
@@ -79,17 +88,8 @@ BENCHMARK(BM_RenderFrame)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillis
 // One kart picture of the XP bar: a model of `parts` primitives framed, drawn offscreen at 128
 // pixels and read back. A window renders one per kart model (15) after each scene load.
 void BM_ModelPicture(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
-        return;
-    }
-    engine::Log::setConsoleEnabled(false);
     engine::SdlWindow window;
-    if (!window.open("Orbkart bench", 540, 960)) {
-        state.SkipWithError("cannot open a window");
-        return;
-    }
+    if (!openWindow(state, window, 540, 960)) return;
     engine::Engine engine(1);
     buildRoad(engine.world(), 0);
     engine::GameObject& model = engine.world().createObject("Model");
@@ -190,11 +190,7 @@ long busiestFrame() {
 // shadows, particles and the interface, then the swap. The argument is the samples a pixel (-1:
 // the renderer's own choice, none on a software rasterizer).
 void BM_RenderFrame_LevelFive(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
-        return;
-    }
+    if (!hasDisplay(state)) return;
     engine::Log::setConsoleEnabled(false);
     static const long frames = busiestFrame();  // the same for every case: searched once
     LevelFiveRun run("draw");

@@ -49,6 +49,9 @@ void show(const engine::Ref<engine::GameObject>& object, bool visible) {
 void EX_IncrementalManager::Start() {
     LoadIncrementals();
     bindButtons();
+    // The cards read right from the first frame; the refresh after 0.1 s follows the kart and the
+    // money once every manager has started.
+    SetIncrementalButtons();
     ShowIncrementalButtons();
 }
 
