@@ -258,7 +258,6 @@ void SoundBank::Awake() {
         clips_[i] = audio.addClip(recipe(static_cast<Sound>(i)));
     }
     audio.setTapClip(clipOf(Sound::Tap));
-    ApplySavedSwitch();
 }
 
 void SoundBank::play(Sound sound) {
@@ -270,11 +269,6 @@ void SoundBank::play(Sound sound) {
 void SoundBank::playShot(OrbTypes element) {
     const auto index = static_cast<std::size_t>(element);
     if (index < kOrbTypeNames.size()) play(static_cast<Sound>(index));
-}
-
-void SoundBank::ApplySavedSwitch() {
-    engine::Engine& engine = engine::Engine::current();
-    engine.audio().setEnabled(engine.settings().getInt("SoundOn", 1) == 1);
 }
 
 engine::ClipId SoundBank::clipOf(Sound sound) const {

@@ -17,8 +17,6 @@ public:
 
     static void play(Sound sound);
     static void playShot(OrbTypes element);
-    // The saved sound switch ("SoundOn", 1 on) turns the engine's sound on or off.
-    static void ApplySavedSwitch();
 
     engine::ClipId clipOf(Sound sound) const;
 

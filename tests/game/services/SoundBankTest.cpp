@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ui/Button.h"
 #include "game/services/SoundBank.h"
+#include "game/ui/EX_UIManager.h"
 #include "support/MixingAudio.h"
 #include "support/Samples.h"
 #include "support/SoundPlays.h"
@@ -160,6 +161,8 @@ TEST_P(SoundSwitchTest, AShotIsHeardOnlyWithTheSoundSwitchOn) {
     testing_support::MixingAudio& audio = *mixing;
     engine.setAudio(std::move(mixing));
     if (c.saved) engine.settings().setInt("SoundOn", *c.saved);
+    // The interface applies the saved switch at the start of every scene.
+    game::EX_UIManager::Instance()->SetSound();
     SoundBank::playShot(game::OrbTypes::Fire);
     EXPECT_EQ(audio.enabled(), c.sounds);
     const float loudest = peak(audio.render(static_cast<std::size_t>(0.1f * kRate)));
@@ -179,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Saved, SoundSwitchTest,
 TEST_F(SoundBankTest, TheSwitchAppliesAgainWhenTheSavedValueChanges) {
     SoundBank::Instance();
     engine.settings().setInt("SoundOn", 0);
-    SoundBank::ApplySavedSwitch();
+    game::EX_UIManager::Instance()->SetSound();
     EXPECT_FALSE(engine.audio().enabled());
     SoundBank::play(Sound::Money);
     EXPECT_EQ(testing_support::soundPlays(Sound::Money), 0);
     engine.settings().setInt("SoundOn", 1);
-    SoundBank::ApplySavedSwitch();
+    game::EX_UIManager::Instance()->SetSound();
     SoundBank::play(Sound::Money);
     EXPECT_EQ(testing_support::soundPlays(Sound::Money), 1);
 }
