@@ -85,34 +85,48 @@ void GameSession::openAnalytics(const std::filesystem::path& savePath) {
         std::make_unique<engine::JsonLinesAnalytics>(savePath.parent_path() / kAnalyticsFile));
 }
 
+namespace {
+
+void traceSettingChange(const engine::SettingChange& change, const engine::WriteOutcome& outcome) {
+    const bool wipe = change.kind == engine::SettingChange::Kind::WipeAll;
+    if (!outcome.stored) {
+        if (wipe) {
+            engine::Trace::emit("wipe_failed", {{"reason", std::string_view(outcome.reason)}});
+        } else {
+            engine::Trace::emit("save_failed", {{"key", std::string_view(change.key)},
+                                                {"reason", std::string_view(outcome.reason)}});
+        }
+        return;
+    }
+    if (wipe) {
+        engine::Trace::emit("wipe", {});
+        return;
+    }
+    const std::string_view key = change.key;
+    std::visit(
+        [key](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            const char* type = std::is_same_v<V, int>
+                                   ? "int"
+                                   : (std::is_same_v<V, float> ? "float" : "string");
+            if constexpr (std::is_same_v<V, std::string>) {
+                engine::Trace::emit("save", {{"key", key},
+                                             {"type", std::string_view(type)},
+                                             {"value", std::string_view(v)}});
+            } else {
+                engine::Trace::emit(
+                    "save", {{"key", key}, {"type", std::string_view(type)}, {"value", v}});
+            }
+        },
+        change.value);
+}
+
+}  // namespace
+
 void GameSession::openSettings(const std::filesystem::path& path) {
     auto settings =
         std::make_unique<engine::Settings>(std::make_unique<engine::SqliteSettingsBackend>(path));
-    settings->setWriteListener([](const std::string& key, const engine::SettingValue& value,
-                                  const engine::WriteOutcome& outcome) {
-        if (!outcome.stored) {
-            engine::Trace::emit("save_failed", {{"key", std::string_view(key)},
-                                                {"reason", std::string_view(outcome.reason)}});
-            return;
-        }
-        std::visit(
-            [&key](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                const char* type = std::is_same_v<V, int>
-                                       ? "int"
-                                       : (std::is_same_v<V, float> ? "float" : "string");
-                if constexpr (std::is_same_v<V, std::string>) {
-                    engine::Trace::emit("save", {{"key", std::string_view(key)},
-                                                 {"type", std::string_view(type)},
-                                                 {"value", std::string_view(v)}});
-                } else {
-                    engine::Trace::emit("save", {{"key", std::string_view(key)},
-                                                 {"type", std::string_view(type)},
-                                                 {"value", v}});
-                }
-            },
-            value);
-    });
+    settings->setWriteListener(traceSettingChange);
     engine_->setSettings(std::move(settings));
 }
 
@@ -161,6 +175,8 @@ void GameSession::frame(float realSeconds) {
 void GameSession::finish() {
     summary_.endRun();
     engine_->quit();
+    // While the trace still hears it.
+    engine_->settings().saveBeforeClose();
 }
 
 }  // namespace app

@@ -43,6 +43,7 @@ bool Engine::exists() {
 
 void Engine::frame(float realSeconds) {
     time_.beginFrame(realSeconds);
+    settings_->beginFrame();
     input_.beginFrame();
     haptics_->update(realSeconds);
     if (inputSource_) inputSource_->poll(input_, time_.frameCount());
@@ -69,6 +70,8 @@ void Engine::frame(float realSeconds) {
 }
 
 void Engine::loadScene(const std::string& name) {
+    // What the last scene left unsaved goes first.
+    settings_->retryUnsaved();
     world_->unloadScene();
     sceneName_ = name;
     ++sceneLoads_;

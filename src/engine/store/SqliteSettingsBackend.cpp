@@ -184,18 +184,35 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
     return values;
 }
 
-WriteOutcome SqliteSettingsBackend::write(const std::string& key, const SettingValue& value) {
+WriteOutcome SqliteSettingsBackend::commit(const std::vector<SettingChange>& changes,
+                                           int waitMilliseconds) {
     // Either was logged when the store was opened.
     if (!upsert_) return {false, "the store could not be opened"};
     if (readOnly_) return {false, "the store cannot be written"};
-    bindText(upsert_.get(), 1, key);
-    bindValue(upsert_.get(), value);
-    if (run(upsert_.get())) return {};
-    return {false, sqlite3_errmsg(db_.get())};
+    sqlite3_busy_timeout(db_.get(), waitMilliseconds);
+    if (!run(begin_.get())) return {false, sqlite3_errmsg(db_.get())};
+    for (const SettingChange& change : changes) {
+        if (!apply(change)) return rollBack();
+    }
+    if (!run(commit_.get())) return rollBack();
+    return {};
 }
 
-void SqliteSettingsBackend::deleteAll() {
-    if (wipe_ && !readOnly_) run(wipe_.get());
+bool SqliteSettingsBackend::apply(const SettingChange& change) {
+    if (change.kind == SettingChange::Kind::WipeAll) return run(wipe_.get());
+    bindText(upsert_.get(), 1, change.key);
+    bindValue(upsert_.get(), change.value);
+    return run(upsert_.get());
+}
+
+WriteOutcome SqliteSettingsBackend::rollBack() {
+    WriteOutcome failed{false, sqlite3_errmsg(db_.get())};
+    // A failed COMMIT may have ended the transaction already; then there is nothing to undo.
+    if (!sqlite3_get_autocommit(db_.get())) {
+        sqlite3_step(rollback_.get());
+        sqlite3_reset(rollback_.get());
+    }
+    return failed;
 }
 
 void SqliteSettingsBackend::open() {
@@ -226,6 +243,9 @@ void SqliteSettingsBackend::close() {
     selectAll_.reset();
     upsert_.reset();
     wipe_.reset();
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
     db_.reset();
 }
 
@@ -354,7 +374,10 @@ bool SqliteSettingsBackend::prepareStore(bool fresh) {
     selectAll_ = prepare("SELECT key, type, value FROM settings");
     upsert_ = prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
     wipe_ = prepare("DELETE FROM settings");
-    if (selectAll_ && upsert_ && wipe_) return true;
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
+    rollback_ = prepare("ROLLBACK");
+    if (selectAll_ && upsert_ && wipe_ && begin_ && commit_ && rollback_) return true;
     reportFailure("cannot be read");
     return false;
 }
@@ -382,8 +405,11 @@ void SqliteSettingsBackend::reportFailure(std::string_view problem) {
     std::size_t kind = static_cast<std::size_t>(sqlite3_extended_errcode(db_.get()) & 0xff);
     if (reportedFailures_.test(kind)) return;
     reportedFailures_.set(kind);
+    const char* outlook = kind == SQLITE_BUSY
+                              ? "changes are kept and saved once it is free"
+                              : "changes are kept in memory and saved if it can be written again";
     Log::error("Saved settings at " + path_.string() + " " + std::string(problem) + " (" +
-               sqlite3_errmsg(db_.get()) + "); changes are kept for this session only");
+               sqlite3_errmsg(db_.get()) + "); " + outlook);
 }
 
 }  // namespace engine

@@ -165,20 +165,25 @@ void EX_IncrementalManager::BuyIncrementalRW(std::string_view ID) {
 
 void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     const float price = pay ? inc.currentCost : 0.0f;
-    // Nothing is bought that is not paid for.
-    const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
-    if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
-    pulse(inc);
     engine::Engine& e = engine::Engine::current();
+    {
+        // The money, the level, the next price and the kart's XP are stored together or not at
+        // all, so that no kill between them loses a purchase or half of one.
+        const engine::Settings::Group purchaseGroup(e.settings());
+        // Nothing is bought that is not paid for.
+        const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
+        if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
+        ++inc.level;
+        e.settings().setInt(inc.LevelKey(), inc.level);
+        inc.currentCost = FindNextCost(inc);
+        e.settings().setFloat(inc.CostKey(), inc.currentCost);
+        if (inc.ID == "KartUp") giveKartXP();
+    }
+    pulse(inc);
     e.haptics().playPreset(engine::HapticPreset::MediumImpact);
-    ++inc.level;
-    e.settings().setInt(inc.LevelKey(), inc.level);
-    inc.currentCost = FindNextCost(inc);
-    e.settings().setFloat(inc.CostKey(), inc.currentCost);
     engine::Trace::emit("purchase",
                         {{"id", std::string_view(inc.ID)}, {"level", inc.level}, {"price", price}});
     if (inc.hasEvolve) CheckEvolve(inc);
-    if (inc.ID == "KartUp") giveKartXP();
     if (inc.ID == "Bullet") refreshStartOrbs();
     SetIncrementalButtons();
 }

@@ -104,6 +104,7 @@ void UIManager<T>::readShortcuts() {
     }
     if (input.keyDown(Key::R)) ReplayButton();
     if (input.key(Key::LeftShift) && input.keyDown(Key::R)) {
+        const engine::Settings::Group wipeGroup(engineNow().settings());
         engineNow().settings().deleteAll();
         ReplayButton();
     }

@@ -60,27 +60,38 @@ TEST_F(ShopTest, ThreePurchasesRaiseLevelAndPriceAndSpendTheirSum) {
     EXPECT_FLOAT_EQ(saved().getFloat("IncRateCost", 0), 310);
 }
 
-TEST_F(ShopTest, APurchaseIsTracedOnlyAfterItsValuesAreStored) {
-    saved().setFloat("Currency", 1000);
-    open();
-    // As the game's session does: every stored value is traced.
-    saved().setWriteListener([](const std::string& key, const engine::SettingValue&,
-                                const engine::WriteOutcome& outcome) {
-        if (outcome.stored) engine::Trace::emit("save", {{"key", std::string_view(key)}});
-    });
-    trace.events.clear();
-    ASSERT_TRUE(press("Buy:Income"));
-    std::vector<std::string> order;
-    for (const auto& e : trace.events) order.push_back(e.name == "save" ? e.text : e.name);
-    const std::vector<std::string> expected{"Currency", "IncIncomeLevel", "IncIncomeCost",
-                                            "purchase"};
-    EXPECT_EQ(order, expected);
-    const auto purchases = trace.named("purchase");
-    ASSERT_EQ(purchases.size(), 1u);
-    EXPECT_EQ(purchases[0].text, "Income");
-    ASSERT_FALSE(haptics().events.empty());
-    EXPECT_EQ(haptics().events.back().what,
-              engine::hapticPresetName(engine::HapticPreset::MediumImpact));
+TEST_F(ShopTest, APurchaseIsTracedOnlyAfterAllItsValuesAreStored) {
+    struct Case {
+        const char* upgrade;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {"Income", {"Currency", "IncIncomeLevel", "IncIncomeCost", "purchase"}},
+        // The kart's XP is part of its purchase.
+        {"KartUp", {"Currency", "IncKartUpLevel", "IncKartUpCost", "CurrentKartXP", "purchase"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgrade);
+        saved().setFloat("Currency", 1000);
+        open();
+        // As the game's session does: every stored value is traced.
+        saved().setWriteListener(
+            [](const engine::SettingChange& change, const engine::WriteOutcome& outcome) {
+                if (outcome.stored)
+                    engine::Trace::emit("save", {{"key", std::string_view(change.key)}});
+            });
+        trace.events.clear();
+        ASSERT_TRUE(press(std::string("Buy:") + c.upgrade));
+        std::vector<std::string> order;
+        for (const auto& e : trace.events) order.push_back(e.name == "save" ? e.text : e.name);
+        EXPECT_EQ(order, c.traced);
+        const auto purchases = trace.named("purchase");
+        ASSERT_EQ(purchases.size(), 1u);
+        EXPECT_EQ(purchases[0].text, c.upgrade);
+        ASSERT_FALSE(haptics().events.empty());
+        EXPECT_EQ(haptics().events.back().what,
+                  engine::hapticPresetName(engine::HapticPreset::MediumImpact));
+    }
 }
 
 TEST_F(ShopTest, MoneyEqualToThePriceIsAffordable) {
