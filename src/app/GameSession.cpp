@@ -9,6 +9,8 @@
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHaptics.h"
 #include "engine/render/ui/Button.h"
+#include "engine/render/ui/Label.h"
+#include "engine/render/ui/UiRect.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/store/SqliteSettingsBackend.h"
 #include "game/GameComponents.h"
@@ -42,8 +44,7 @@ bool GameSession::start(const Options& options, std::string& error) {
     const std::filesystem::path savePath =
         options.savePath.empty() ? engine::SqliteSettingsBackend::defaultPath(kAppName)
                                  : std::filesystem::path(options.savePath);
-    openSettings(savePath);
-    openAnalytics(savePath);
+    if (!openSave(savePath, options.headless, error)) return false;
     chooseDevices(options);
     engine_->setAssetLoader(&loader_);
     engine_->setSceneBuilder(engine::makeSceneBuilder(loader_));
@@ -80,6 +81,44 @@ bool GameSession::start(const Options& options, std::string& error) {
     return true;
 }
 
+bool GameSession::openSave(const std::filesystem::path& savePath, bool headless,
+                           std::string& error) {
+    saveLock_ = std::make_unique<engine::SaveLock>(savePath);
+    if (saveLock_->state() != engine::SaveLock::State::HeldElsewhere) {
+        openSettings(savePath);
+        openAnalytics(savePath);
+        return true;
+    }
+    // Two games writing one save lose each other's progress: the second leaves it alone.
+    const std::string problem =
+        "another copy of the game is playing on the save '" + savePath.string() + "'";
+    if (headless) {
+        error = problem;
+        return false;
+    }
+    engine::Log::error(problem + "; this one plays with saving off");
+    savingOff_ = true;
+    return true;
+}
+
+void GameSession::showSavingOffNotice() {
+    engine::World& world = engine_->world();
+    engine::GameObject* canvas = world.find("Canvas");
+    if (!canvas) return;
+    engine::GameObject& notice = world.createObject("SavingOffNotice", &canvas->transform());
+    auto& rect = notice.addComponent<engine::UiRect>();
+    rect.stretch = true;
+    rect.anchor = {0.0f, 0.93f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.size = {-40.0f, 0.0f};
+    auto& label = notice.addComponent<engine::Label>();
+    label.text = "Saving is off: another copy of the game is playing";
+    label.fontSize = 30.0f;
+    label.color = {1.0f, 0.85f, 0.3f, 1.0f};
+    label.outlineWidth = 3.0f;
+    label.shrinkToFit = true;
+}
+
 void GameSession::openAnalytics(const std::filesystem::path& savePath) {
     engine_->setAnalytics(
         std::make_unique<engine::JsonLinesAnalytics>(savePath.parent_path() / kAnalyticsFile));
@@ -106,16 +145,15 @@ void traceSettingChange(const engine::SettingChange& change, const engine::Write
     std::visit(
         [key](const auto& v) {
             using V = std::decay_t<decltype(v)>;
-            const char* type = std::is_same_v<V, int>
-                                   ? "int"
-                                   : (std::is_same_v<V, float> ? "float" : "string");
+            const char* type =
+                std::is_same_v<V, int> ? "int" : (std::is_same_v<V, float> ? "float" : "string");
             if constexpr (std::is_same_v<V, std::string>) {
                 engine::Trace::emit("save", {{"key", key},
                                              {"type", std::string_view(type)},
                                              {"value", std::string_view(v)}});
             } else {
-                engine::Trace::emit(
-                    "save", {{"key", key}, {"type", std::string_view(type)}, {"value", v}});
+                engine::Trace::emit("save",
+                                    {{"key", key}, {"type", std::string_view(type)}, {"value", v}});
             }
         },
         change.value);
@@ -151,6 +189,8 @@ void GameSession::openDevices() {
 
 void GameSession::applyPresets(const Options& options) {
     engine::Settings& settings = engine_->settings();
+    // The command line's values land together, like the writes of one purchase.
+    const engine::Settings::Group presetGroup(settings);
     for (const PresetSetting& preset : options.presets) {
         std::visit(
             [&](const auto& value) {
@@ -169,6 +209,10 @@ void GameSession::applyPresets(const Options& options) {
 
 void GameSession::frame(float realSeconds) {
     engine_->frame(realSeconds);
+    if (savingOff_ && engine_->sceneLoads() != noticeShownForScene_) {
+        noticeShownForScene_ = engine_->sceneLoads();
+        showSavingOffNotice();
+    }
     summary_.afterFrame();
 }
 

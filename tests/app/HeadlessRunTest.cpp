@@ -287,7 +287,8 @@ TEST_F(HeadlessRunTest, PressingBuyRateStoresThePurchaseAndSpendsItsPrice) {
     ASSERT_EQ(r.status, 0) << r.errors;
     std::vector<std::string> atPress = eventsFrom(r, 20);
     if (atPress.size() > 5) atPress.resize(5);
-    const std::vector<std::string> expected{"Currency", "haptic", "IncRateLevel", "IncRateCost",
+    // The purchase's values land together, before its effects.
+    const std::vector<std::string> expected{"Currency", "IncRateLevel", "IncRateCost", "haptic",
                                             "purchase"};
     EXPECT_EQ(atPress, expected) << r.output;
     double spent = 0;

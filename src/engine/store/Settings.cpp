@@ -141,8 +141,8 @@ void Settings::saveBeforeClose() {
 void Settings::commitPending(int waitMilliseconds) {
     if (pending_.empty() || openGroups_ > 0) return;
     const auto started = std::chrono::steady_clock::now();
-    const WriteOutcome outcome = backend_ ? backend_->commit(pending_, waitMilliseconds)
-                                          : WriteOutcome{};
+    const WriteOutcome outcome =
+        backend_ ? backend_->commit(pending_, waitMilliseconds) : WriteOutcome{};
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();

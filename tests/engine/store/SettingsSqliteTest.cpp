@@ -273,8 +273,10 @@ TEST_F(SettingsSqliteTest, AWriteMeetingALockIsKeptAndStoredByTheNextWrite) {
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     std::vector<engine::WriteOutcome> outcomes;
-    settings.setWriteListener([&](const engine::SettingChange&,
-                                  const engine::WriteOutcome& outcome) { outcomes.push_back(outcome); });
+    settings.setWriteListener(
+        [&](const engine::SettingChange&, const engine::WriteOutcome& outcome) {
+            outcomes.push_back(outcome);
+        });
     settings.setInt("level", 5);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].stored);
@@ -319,8 +321,7 @@ TEST_F(SettingsSqliteTest, AGroupIsStoredWholeOrNotAtAll) {
             settings->setInt("level", 9);
             settings->setFloat("Currency", 1.5f);
             // Between the two writes another program takes the store: neither lands.
-            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         }
         EXPECT_EQ(reopenAndLoad(path()),
                   (SettingMap{{"level", 4}, {"Currency", 120.5f}, {"levels", "1,2,3"}}));

@@ -50,9 +50,10 @@ TEST(SettingsTest, AWriteOfAnotherTypeReplacesTheValue) {
 TEST(SettingsTest, ListenerHearsEveryWriteEvenOfAnUnchangedValue) {
     Settings settings;
     std::vector<std::pair<std::string, SettingValue>> heard;
-    settings.setWriteListener([&](const engine::SettingChange& change, const engine::WriteOutcome&) {
-        heard.emplace_back(change.key, change.value);
-    });
+    settings.setWriteListener(
+        [&](const engine::SettingChange& change, const engine::WriteOutcome&) {
+            heard.emplace_back(change.key, change.value);
+        });
     settings.setInt("level", 1);
     settings.setInt("level", 1);
     settings.setFloat("Currency", 9.5f);
@@ -172,8 +173,8 @@ TEST_F(SettingsRetryTest, AFrameWaitsForAHeldStoreOnceAndLaterFramesTryAgain) {
     backend->waits.clear();
     settings->beginFrame();
     settings->beginFrame();
-    EXPECT_EQ(backend->waits,
-              (std::vector<int>{Settings::kFrameWaitMilliseconds, Settings::kFrameWaitMilliseconds}));
+    EXPECT_EQ(backend->waits, (std::vector<int>{Settings::kFrameWaitMilliseconds,
+                                                Settings::kFrameWaitMilliseconds}));
     EXPECT_TRUE(backend->stored.empty());
 
     backend->locked = false;
