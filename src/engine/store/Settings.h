@@ -19,7 +19,7 @@ namespace engine {
 // for a busy store longer than kFrameWaitMilliseconds.
 class Settings {
 public:
-    static constexpr int kFrameWaitMilliseconds = 40;
+    static constexpr int kFrameWaitMilliseconds = 30;
     // Closing waits longer: nothing is drawn any more, and what is unsaved then is lost.
     static constexpr int kCloseWaitMilliseconds = 3000;
 
