@@ -1,6 +1,8 @@
 #include "engine/store/SqliteSettingsBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -130,6 +132,15 @@ std::string snapshotUri(const fs::path& path) {
     return uri + "?immutable=1";
 }
 
+bool existsForUs(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0;
+}
+
+// As this process is now, which need not be the user who started it.
+bool writableByUs(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 void SqliteSettingsBackend::CloseDatabase::operator()(sqlite3* db) const {
@@ -186,9 +197,10 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
 
 WriteOutcome SqliteSettingsBackend::commit(const std::vector<SettingChange>& changes,
                                            int waitMilliseconds) {
-    // Either was logged when the store was opened.
-    if (!upsert_) return {false, "the store could not be opened"};
-    if (readOnly_) return {false, "the store cannot be written"};
+    // Either was logged when it was found; it may have gone since.
+    if ((!upsert_ || readOnly_) && !reopenWritable(waitMilliseconds))
+        return {false,
+                db_ || readOnly_ ? "the store cannot be written" : "the store could not be opened"};
     sqlite3_busy_timeout(db_.get(), waitMilliseconds);
     if (!run(begin_.get())) return {false, sqlite3_errmsg(db_.get())};
     for (const SettingChange& change : changes) {
@@ -216,20 +228,31 @@ WriteOutcome SqliteSettingsBackend::rollBack() {
 }
 
 void SqliteSettingsBackend::open() {
-    if (!createDirectory() || !connect(path_.string(), kReadWrite)) return;
+    if (!createDirectory()) return;
+    if (fileReadOnly()) {
+        // Opened for writing, SQLite would leave a log and an index beside it that are as
+        // read-only as the file, and they would stop the next session once the file is
+        // writable again. A snapshot needs neither.
+        Log::error("Saved settings at " + path_.string() +
+                   " cannot be written (the file is read-only); changes are kept in memory and "
+                   "saved if it can be written again");
+        openSnapshot();
+        return;
+    }
+    makeCompanionsWritable();
+    if (!connect(path_.string(), kReadWrite, busyTimeoutMilliseconds_)) return;
     Contents contents = inspect();
     if (contents == Contents::NotAStore) {
         close();
-        if (!moveAside() || !connect(path_.string(), kReadWrite)) return;
+        if (!moveAside() || !connect(path_.string(), kReadWrite, busyTimeoutMilliseconds_)) return;
         contents = inspect();
     } else if (contents == Contents::ReadOnlyDirectory || contents == Contents::Unreadable) {
-        // The log cannot be made beside the file (a read-only directory, a full disk), so the
-        // saved values are read straight from it.
+        // The log cannot be made beside the file (a read-only directory, a full disk, a lock
+        // held past the wait), so the saved values are read straight from it.
         reportFailure("cannot be written");
         close();
-        if (!connect(snapshotUri(path_), kReadOnlySnapshot)) return;
-        readOnly_ = true;
-        contents = inspect();
+        openSnapshot();
+        return;
     }
     if (contents != Contents::Store && contents != Contents::Empty) {
         reportFailure("cannot be read, starting from the defaults");
@@ -237,6 +260,65 @@ void SqliteSettingsBackend::open() {
         return;
     }
     if (!prepareStore(contents == Contents::Empty)) close();
+}
+
+void SqliteSettingsBackend::openSnapshot() {
+    readOnly_ = true;
+    if (!connect(snapshotUri(path_), kReadOnlySnapshot, busyTimeoutMilliseconds_)) return;
+    const Contents contents = inspect();
+    if (contents != Contents::Store && contents != Contents::Empty) {
+        reportFailure("cannot be read, starting from the defaults");
+        close();
+        return;
+    }
+    if (!prepareStore(contents == Contents::Empty)) close();
+}
+
+bool SqliteSettingsBackend::reopenWritable(int waitMilliseconds) {
+    if (!mayBeWritable()) return false;
+    close();
+    makeCompanionsWritable();
+    if (connect(path_.string(), kReadWrite, waitMilliseconds)) {
+        const Contents contents = inspect();
+        if ((contents == Contents::Store || contents == Contents::Empty) &&
+            prepareStore(contents == Contents::Empty)) {
+            readOnly_ = false;
+            Log::info("Saved settings at " + path_.string() + " can be written again");
+            return true;
+        }
+    }
+    // The values were read at the start; nothing is lost by staying closed until the next try.
+    close();
+    readOnly_ = true;
+    return false;
+}
+
+bool SqliteSettingsBackend::fileReadOnly() const {
+    return existsForUs(path_) && !writableByUs(path_);
+}
+
+bool SqliteSettingsBackend::mayBeWritable() const {
+    const fs::path directory = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    return writableByUs(directory) && !fileReadOnly();
+}
+
+void SqliteSettingsBackend::makeCompanionsWritable() {
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::path companion = path_;
+        companion += suffix;
+        if (!existsForUs(companion) || writableByUs(companion)) continue;
+        // Left by an earlier session on a read-only store: they belong to this one's user.
+        std::error_code error;
+        fs::permissions(companion, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+        if (error) {
+            Log::warning("Saved settings' file " + companion.string() +
+                         " is read-only and cannot be made writable (" + error.message() + ")");
+        } else {
+            Log::info("Saved settings' file " + companion.string() +
+                      " was read-only: made writable");
+        }
+    }
 }
 
 void SqliteSettingsBackend::close() {
@@ -260,14 +342,13 @@ bool SqliteSettingsBackend::createDirectory() {
     return false;
 }
 
-bool SqliteSettingsBackend::connect(const std::string& name, int flags) {
+bool SqliteSettingsBackend::connect(const std::string& name, int flags, int waitMilliseconds) {
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     db_.reset(db);  // a failed open still hands back a handle to close
     if (result == SQLITE_OK) {
-        // Another program holding the file (a backup, a second copy of the game) gets a moment
-        // to finish before a write gives up.
-        sqlite3_busy_timeout(db, busyTimeoutMilliseconds_);
+        // Another program holding the file (a backup, the sqlite3 shell) gets a moment to finish.
+        sqlite3_busy_timeout(db, waitMilliseconds);
         return true;
     }
     reportFailure("cannot be opened");

@@ -50,7 +50,16 @@ private:
     void open();
     void close();
     bool createDirectory();
-    bool connect(const std::string& name, int flags);
+    bool connect(const std::string& name, int flags, int waitMilliseconds);
+    // Reads the file as it stands, writing nothing beside it; nothing can be stored.
+    void openSnapshot();
+    // A store that could not be written may have become writable (its lock released, its
+    // permissions restored): true when it has been opened for writing again.
+    bool reopenWritable(int waitMilliseconds);
+    bool fileReadOnly() const;
+    // Cheap checks that a reopen could succeed.
+    bool mayBeWritable() const;
+    void makeCompanionsWritable();
     Contents inspect();
     bool hasOurTable();
     // A consistent copy of the store beside it, under the name a damaged file gets.

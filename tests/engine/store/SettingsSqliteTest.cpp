@@ -310,6 +310,28 @@ TEST_F(SettingsSqliteTest, AWriteMeetingALockLandsOnTheFirstFrameAfterItIsFree) 
     EXPECT_FALSE(log.contains(LogLevel::Error, "session only"));
 }
 
+TEST_F(SettingsSqliteTest, AStoreHeldPastTheWaitAtTheStartIsWrittenOnceItIsFree) {
+    makeRealStore(path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    // Not even readable while it is held this way.
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "UPDATE settings SET value = 5 WHERE key = 'level'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Settings settings(std::make_unique<SqliteSettingsBackend>(path(), 20));
+    settings.setFloat("Currency", 7.0f);
+    settings.beginFrame();
+    EXPECT_TRUE(settings.hasUnsaved());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    settings.beginFrame();
+    EXPECT_FALSE(settings.hasUnsaved());
+    EXPECT_EQ(reopenAndLoad(path()),
+              (SettingMap{{"level", 5}, {"Currency", 7.0f}, {"levels", "1,2,3"}}));
+}
+
 TEST_F(SettingsSqliteTest, AGroupIsStoredWholeOrNotAtAll) {
     makeRealStore(path());
     {
