@@ -78,7 +78,8 @@ std::optional<SettingValue> readValue(sqlite3_stmt* row) {
     if (type == kIntType && storage == SQLITE_INTEGER) {
         sqlite3_int64 number = sqlite3_column_int64(row, 2);
         if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
-    } else if (type == kFloatType && storage == SQLITE_FLOAT) {
+    } else if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        // A whole number is what a hand edit of a float row stores ("SET value = 500").
         // Past float range (or infinite) it would read as an infinity: no sane amount.
         const float real = static_cast<float>(sqlite3_column_double(row, 2));
         if (std::isfinite(real)) return real;

@@ -23,6 +23,8 @@ namespace game {
 namespace {
 
 constexpr int kLastUpgradableKartTier = 13;
+// Far past any price money can pay, and far from the end of an int.
+constexpr int kMostUpgradeLevel = 1000000;
 constexpr float kSlideSeconds = 0.4f;
 constexpr float kHiddenRowY = -200.0f;
 // On the level-complete strip: the share of its width the cards take, and how far they sit below
@@ -67,6 +69,14 @@ void EX_IncrementalManager::LoadIncrementals() {
     for (Incremental& inc : IncrementalList) {
         inc.level = saved.getInt(inc.LevelKey(), 0);
         inc.currentCost = saved.getFloat(inc.CostKey(), inc.baseCost);
+        if (inc.level < 0 || inc.level > kMostUpgradeLevel) {
+            // Only a hand edit stores such a level; the caption and the next purchase would
+            // count past the end of an int with it.
+            engine::Log::warning("Saved level " + std::to_string(inc.level) + " of upgrade " +
+                                 inc.ID + " is out of range; " + std::to_string(kMostUpgradeLevel) +
+                                 " at most is used");
+            inc.level = std::clamp(inc.level, 0, kMostUpgradeLevel);
+        }
     }
     engine::Ref<EX_IncrementalManager> self(this);
     EX_TimeManager::After(0.1f, [self] {
@@ -115,6 +125,7 @@ float EX_IncrementalManager::FindNextCost(const Incremental& inc) {
 }
 
 bool EX_IncrementalManager::AtMax(const Incremental& inc) {
+    if (inc.level >= kMostUpgradeLevel) return true;
     const PlayerController* player = kart();
     return inc.ID == "KartUp" && player &&
            KartEvolution::of(savedKartXP(), player->XPReqList).level > kLastUpgradableKartTier;

@@ -255,6 +255,21 @@ TEST_F(SettingsSqliteTest, RowsWithoutAFiniteValueOfTheirTypeAreSkippedAndTheSto
     sqlite3_close(db);
 }
 
+TEST_F(SettingsSqliteTest, AWholeNumberUnderAFloatKeyIsThatFloat) {
+    makeRealStore(path());
+    // As the sqlite3 shell stores "UPDATE settings SET value = 500 WHERE key = 'Currency'".
+    execSql(path(),
+            "UPDATE settings SET value = 500 WHERE key = 'Currency';"
+            "INSERT INTO settings VALUES ('HighScoreZ', 'float', -3), "
+            "('far', 'float', 9223372036854775807)");
+    const SettingMap loaded = reopenAndLoad(path());
+    EXPECT_EQ(loaded.at("Currency"), SettingValue(500.0f));
+    EXPECT_EQ(loaded.at("HighScoreZ"), SettingValue(-3.0f));
+    EXPECT_EQ(loaded.at("far"), SettingValue(9223372036854775807.0f));
+    EXPECT_TRUE(asideFiles(path()).empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(SettingsSqliteTest, AStoreWhoseTableIsWrittenInAnotherHandIsStillOurs) {
     execSql(path(),
             "create table settings(\n  key text primary key not null,\n  type text not null,\n"

@@ -193,6 +193,28 @@ TEST_F(ShopTest, KartCardShowsMaxAboveTier13AndSellsNothing) {
     EXPECT_EQ(levelCaption("Rate").text, "Lv 1") << "the other cards are unaffected";
 }
 
+TEST_F(ShopTest, ASavedLevelOutOfRangeIsBoundedAndTheCardSellsNothingPastIt) {
+    struct Case {
+        int saved;
+        int loaded;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {2147483647, 1000000, "MAX"}, {-5, 0, "Lv 1"}, {999999, 999999, "Lv 1000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        saved().setInt("IncRateLevel", c.saved);
+        saved().setFloat("Currency", 1000);
+        log.lines.clear();
+        open();
+        EXPECT_EQ(entry("Rate").level, c.loaded);
+        EXPECT_EQ(levelCaption("Rate").text, c.caption);
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "out of range"), c.saved != c.loaded);
+        shop().BuyIncrementalRW("Rate");
+        EXPECT_EQ(entry("Rate").level, std::min(c.loaded + 1, 1000000));
+    }
+}
+
 // Even before the kart has read its saved XP, and with free levels on offer, a maxed card shows
 // MAX from its first frame, with no overlay and no free level.
 TEST_F(ShopTest, AMaxedKartCardOffersNothingFromItsFirstFrame) {
