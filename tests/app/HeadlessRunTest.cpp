@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -237,6 +238,28 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
                                                                          << r.errors;
         EXPECT_EQ(r.errors.rfind("orbkart: ", 0), 0u) << r.errors;
         EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
+    }
+}
+
+TEST_F(HeadlessRunTest, AnAnalyticsFileThatCannotTakeReportsNeitherStopsTheGameNorIsTraced) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir_ / c.what;
+        fs::create_directories(folder);
+        c.make(folder / "analytics.jsonl");
+        const ProcessRun r =
+            run("--headless --frames 5 --trace - --save " + (folder / "settings.db").string());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_TRUE(r.named("analytics").empty()) << r.output;
+        EXPECT_NE(r.output.find("analytics reports are dropped"), std::string::npos) << r.output;
     }
 }
 

@@ -18,9 +18,10 @@ void LevelAnalytics::Failed(int levelNumber) {
 }
 
 void LevelAnalytics::report(const char* what, int levelNumber) {
-    engine::Engine::current().analytics().report(
-        {std::string("level_") + what, {{"level", levelNumber}}});
-    engine::Trace::emit("analytics", {{"report", std::string_view(what)}, {"level", levelNumber}});
+    if (engine::Engine::current().analytics().report(
+            {std::string("level_") + what, {{"level", levelNumber}}}))
+        engine::Trace::emit("analytics",
+                            {{"report", std::string_view(what)}, {"level", levelNumber}});
 }
 
 }  // namespace game
