@@ -91,7 +91,7 @@ bool parsePreset(const std::string& text, PresetSetting& preset, std::string& er
 }
 
 // Far more than anyone plays at once, and small enough that a count of them never overflows.
-constexpr int kMostRuns = 1000000;
+constexpr int kMostRuns = 10000;
 constexpr long kMostFrames = 1000000000L;  // over six months at 60 frames a second
 
 // A whole number from `least` to `most`, written out in full.

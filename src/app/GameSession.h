@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/Options.h"
@@ -43,6 +44,8 @@ public:
     engine::InputSource* driver() { return driver_; }
     std::uint64_t seed() const { return seed_; }
     bool traceFailed() const { return trace_.failed(); }
+    // Resource files the game needed and could not use: the run is not the game as made.
+    const std::vector<std::string>& unusableFiles() const { return loader_.unusableFiles(); }
     // Another copy of the game plays on the save: this one keeps its changes in memory.
     bool savingOff() const { return savingOff_; }
 

@@ -19,11 +19,20 @@ int runHeadless(const Options& options) {
         return 2;
     }
     const long frameCap = options.frames ? *options.frames : kDefaultFrameCap * options.runs;
-    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < options.runs;
+    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < options.runs &&
+                         session.unusableFiles().empty();
          ++frame) {
         session.frame(1.0f / 60.0f);
     }
     session.finish();
+    if (!session.unusableFiles().empty()) {
+        // Driving on without the file would only end at the frame cap, as if nothing were wrong.
+        std::fprintf(stderr, "orbkart: %s\n",
+                     engine::Log::printable("cannot use " + session.unusableFiles().front() +
+                                            " (see the log above); the run ends")
+                         .c_str());
+        return 2;
+    }
     if (session.traceFailed()) {
         std::fprintf(
             stderr, "orbkart: %s\n",
