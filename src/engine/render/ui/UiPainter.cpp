@@ -96,6 +96,14 @@ void UiPainter::paintParticles(const ParticleSystem& system, const UiLayout& lay
 void UiPainter::paintImage(const Image& image, const Rect& rect) {
     const float fill = clamp01(image.fillAmount);
     if (fill <= 0.0f || !visible(image.color)) return;
+    const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
+    const float limit = lerp(rect.min[axis], rect.max[axis], fill);
+    // A model's picture is no atlas sprite: looked up first, it is never reported as unknown.
+    if (const ModelPicture* picture = ModelPicture::find(image.sprite)) {
+        paintPicture(*picture, {rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), image.color, -1}, axis,
+                     limit);
+        return;
+    }
     const SpriteAtlas::Sprite* sprite = sprites_.find(image.sprite);
     const ScreenQuad whole{rect.min,
                            rect.max,
@@ -103,13 +111,6 @@ void UiPainter::paintImage(const Image& image, const Rect& rect) {
                            sprite ? sprite->uv.max : Vec2(1.0f),
                            image.color,
                            sprite ? kSpriteTexture : -1};
-    const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
-    const float limit = lerp(rect.min[axis], rect.max[axis], fill);
-    if (const ModelPicture* picture = ModelPicture::find(image.sprite)) {
-        paintPicture(*picture, {rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), image.color, -1}, axis,
-                     limit);
-        return;
-    }
     if (sprite && sprite->border > 0.0f) {
         paintSliced(whole, sprite->border, axis, limit);
     } else {
