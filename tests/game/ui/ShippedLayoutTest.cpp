@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppIdentity.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ui/Button.h"
+#include "engine/render/ui/Label.h"
+#include "engine/render/ui/UiInput.h"
+#include "engine/render/ui/UiPainter.h"
+#include "engine/render/ui/UiRect.h"
+#include "game/core/EX_GameManager.h"
+#include "game/economy/ShopFixture.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+using engine::Vec3;
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+// A 9:16 phone and a taller 9:19.5 one.
+const Screen kScreens[] = {{"9x16", 720, 1280}, {"9x19_5", 720, 1560}};
+
+// The road's top.
+constexpr float kRoadTop = 0.1f;
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The shipped game scene laid out headless on a phone screen, its interface painted as a window
+// paints it.
+class ShippedLayoutTest : public testing_support::ShopFixture,
+                          public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override { engine.input().setScreenSize(GetParam().width, GetParam().height); }
+
+    void load() {
+        engine.loadScene("Game");
+        frames(1);
+    }
+    Rect rectOf(const std::string& path) {
+        const auto* rect = object(path).getComponent<engine::UiRect>();
+        EXPECT_NE(rect, nullptr) << path;
+        return rect ? rect->screenRect() : Rect{};
+    }
+    Vec2 screenSize() const { return Vec2(GetParam().width, GetParam().height); }
+    // A press and release at a screen point, through the interface's own pointer handling.
+    void tapAt(Vec2 point) {
+        input.once = [point](engine::Input& in) { in.pressPointer(point); };
+        frames(1);
+        input.once = [](engine::Input& in) { in.releasePointer(); };
+        frames(1);
+    }
+
+    engine::UiPainter painter{app::kRegularFont, app::kBoldFont};
+};
+
+// The "TAP TO PLAY" label, from its first frame on and through the cards' slide: nothing the
+// interface paints after its letters lands on them.
+TEST_P(ShippedLayoutTest, TapToPlayIsNeverCoveredFromTheFirstFrame) {
+    load();
+    engine::Label& caption = label("Canvas/Start/Label");
+    // A colour nothing else paints, to tell the caption's letters in the draw list.
+    caption.color = {0.11f, 0.77f, 0.33f, 1.0f};
+    for (int frame = 1; frame <= 40; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::vector<engine::ScreenQuad>& quads = painter.paint().quads;
+        std::size_t last = quads.size();
+        Rect letters{Vec2(1e9f), Vec2(-1e9f)};
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            if (quads[i].color != caption.color) continue;
+            last = i;
+            letters.min = glm::min(letters.min, quads[i].min);
+            letters.max = glm::max(letters.max, quads[i].max);
+        }
+        ASSERT_LT(last, quads.size()) << "the caption is painted";
+        for (std::size_t i = last + 1; i < quads.size(); ++i) {
+            if (quads[i].color.w <= 0.0f) continue;
+            EXPECT_FALSE(overlap(Rect{quads[i].min, quads[i].max}, letters))
+                << "quad " << i << " at " << quads[i].min.x << ", " << quads[i].min.y
+                << " covers the caption";
+        }
+        frames(1);
+    }
+}
+
+// The XP bar stands left of every lane the kart can drive in, on the start screen and in the run's
+// view: wherever the kart's leftmost line passes behind the bar's height, it is to the bar's right.
+TEST_P(ShippedLayoutTest, TheXPBarLeavesTheKartsLanesInViewOnTheStartScreenAndInTheRun) {
+    load();
+    const auto barClearOfTheLane = [this](const char* view) {
+        SCOPED_TRACE(view);
+        const Rect bar = rectOf("Canvas/Hud/PlayUi/KartBar");
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float kartZ = kart().transform().position().z;
+        int behindTheBar = 0;
+        for (float z = kartZ; z < kartZ + 120.0f; z += 0.5f) {
+            const Vec3 line =
+                camera->worldToScreenPoint({-kart().clampValue, kRoadTop, z}, screenSize());
+            if (line.z <= camera->nearClip || line.y < bar.min.y || line.y > bar.max.y) continue;
+            ++behindTheBar;
+            EXPECT_GT(line.x, bar.max.x) << "the kart's leftmost line at z " << z;
+        }
+        EXPECT_GT(behindTheBar, 0) << "the lane passes behind the bar's height";
+    };
+    barClearOfTheLane("start screen");
+    ASSERT_TRUE(press("Start"));
+    seconds(2.0f);
+    barClearOfTheLane("run");
+}
+
+// A drag that begins on the road starts the run as a tap on the start control does; one that
+// begins on a card does not.
+TEST_P(ShippedLayoutTest, ADragOnTheRoadStartsTheRunAndADragOnACardDoesNot) {
+    load();
+    seconds(0.5f);
+    using State = game::EX_GameManager::STATE;
+    const auto drag = [this](Vec2 from) {
+        input.once = [from](engine::Input& in) { in.pressPointer(from); };
+        frames(1);
+        input.once = [](engine::Input& in) { in.movePointer({-14, 0}); };
+        frames(1);
+        input.once = [](engine::Input& in) { in.releasePointer(); };
+        frames(1);
+    };
+    const Rect card = rectOf("Canvas/Shop/Row/RateCard");
+    drag(0.5f * (card.min + card.max));
+    EXPECT_EQ(game::EX_GameManager::Instance()->state, State::Pause) << "a drag on a card";
+    drag({0.5f * screenSize().x, 0.55f * screenSize().y});
+    EXPECT_EQ(game::EX_GameManager::Instance()->state, State::Play) << "a drag on the road";
+    EXPECT_FALSE(object("Canvas/Start").activeSelf()) << "the start control went as for a tap";
+}
+
+// The open cheat panel is painted over everything else on the screen and takes every tap, on the
+// start screen and on the level-complete screen alike.
+TEST_P(ShippedLayoutTest, TheOpenCheatPanelIsPaintedOverEverythingAndTakesEveryTap) {
+    load();
+    engine::GameObject& panel = object("Canvas/CheatPanel");
+    const auto panelOnTop = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        tapKey(engine::Key::C);
+        ASSERT_TRUE(panel.activeSelf());
+        // Time stands still, so the screen without the panel is the same picture underneath.
+        panel.setActive(false);
+        const std::vector<engine::ScreenQuad> under = painter.paint().quads;
+        panel.setActive(true);
+        const std::vector<engine::ScreenQuad>& with = painter.paint().quads;
+        ASSERT_GT(with.size(), under.size());
+        for (std::size_t i = 0; i < under.size(); ++i) {
+            ASSERT_EQ(with[i].min, under[i].min) << "quad " << i << " is painted after the panel";
+            ASSERT_EQ(with[i].color, under[i].color) << "quad " << i;
+        }
+        for (float y = 5.0f; y < screenSize().y; y += 60.0f) {
+            for (float x = 5.0f; x < screenSize().x; x += 60.0f) {
+                const engine::GameObject* target = engine::UiInput::targetAt({x, y});
+                ASSERT_NE(target, nullptr) << x << ", " << y;
+                EXPECT_TRUE(target->transform().isChildOf(panel.transform()))
+                    << target->name() << " takes the tap at " << x << ", " << y;
+            }
+        }
+        for (const char* control : {"CheatAddMoney", "CheatNext", "CheatPrev", "CheatSpeed",
+                                    "CheatAds", "CheatReset", "CheatClose"}) {
+            const Rect rect = rectOf(std::string("Canvas/CheatPanel/") + control);
+            const engine::Button* button = engine::UiInput::buttonAt(0.5f * (rect.min + rect.max));
+            ASSERT_NE(button, nullptr) << control;
+            EXPECT_EQ(button->gameObject().name(), control);
+        }
+    };
+    panelOnTop("start screen");
+    ASSERT_TRUE(press("CheatClose"));
+    ASSERT_TRUE(press("Start"));
+    seconds(1.0f);
+    game::EX_GameManager::Instance()->Win();
+    seconds(0.2f);
+    panelOnTop("level complete");
+}
+
+// The panel's key pressed on the level-complete screen freezes the game behind it; closing it
+// with a tap lets the screen go on to its Continue button.
+TEST_P(ShippedLayoutTest, ClosingTheCheatPanelOverTheLevelCompleteScreenBringsContinue) {
+    load();
+    ASSERT_TRUE(press("Start"));
+    seconds(1.0f);
+    game::EX_GameManager::Instance()->Win();
+    frames(2);
+    tapKey(engine::Key::C);
+    seconds(2.0f);
+    engine::GameObject& proceed = object("Canvas/Hud/LevelCompletePanel/Continue");
+    EXPECT_FALSE(proceed.activeSelf()) << "the game stands still behind the panel";
+    const Rect close = rectOf("Canvas/CheatPanel/CheatClose");
+    tapAt(0.5f * (close.min + close.max));
+    EXPECT_FALSE(object("Canvas/CheatPanel").activeSelf()) << "the tap reached CLOSE";
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    seconds(1.1f);
+    EXPECT_TRUE(proceed.activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ShippedLayoutTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& screen) { return std::string(screen.param.name); });
+
+}  // namespace
