@@ -16,6 +16,7 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/EngineHum.h"
 #include "game/track/LevelEnd.h"
 #include "game/ui/EX_UIManager.h"
 
@@ -198,6 +199,8 @@ void UIManager<T>::ShowRevivePanel() {
 
 template <class T>
 void UIManager<T>::ShowReward() {
+    // The kart is out of the picture on the reward screen, and so is its engine.
+    if (auto* hum = engineNow().world().findObjectOfType<EngineHum>()) hum->setEnabled(false);
     show(cntIncButton, false);
     if (Incrementals) {
         engineNow()
