@@ -124,7 +124,7 @@ TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheTotalWhereItsLayoutPut
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Banner"), {25, 512.5f}, {335, 567.5f});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Total"), {70, 431}, {290, 489});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Total/Amount"), {129, 436}, {279, 484});
-    expectRect(rectOf(ui().Incrementals), {15, 210}, {345, 360});
+    expectRect(rectOf(ui().Incrementals), {5, 210}, {355, 360});
     expectRect(rectOf(ui().cntIncButton), {85, 97.5f}, {275, 152.5f});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Replay"), {15, 35}, {100, 75});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Home"), {260, 35}, {345, 75});

@@ -51,7 +51,9 @@ public:
 private:
     void bindButtons();
     void purchase(Incremental& inc, bool pay);
+    static engine::GameObject* cardOf(const Incremental& inc);
     static void pulse(const Incremental& inc);
+    void refuse(const Incremental& inc);
     static void giveKartXP();
     static void refreshStartOrbs();
 };

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/AppIdentity.h"
+#include "app/AutoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Button.h"
+#include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
 #include "engine/render/ui/UiInput.h"
+#include "engine/render/ui/UiLayout.h"
 #include "engine/render/ui/UiPainter.h"
 #include "engine/render/ui/UiRect.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/ShopFixture.h"
+#include "game/player/EX_CameraManager.h"
 
 namespace {
 
@@ -201,6 +207,111 @@ TEST_P(ShippedLayoutTest, ClosingTheCheatPanelOverTheLevelCompleteScreenBringsCo
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     seconds(1.1f);
     EXPECT_TRUE(proceed.activeSelf());
+}
+
+// The shop's captions read at phone size on their solid cards, before the run and on the
+// level-complete panel's strip.
+TEST_P(ShippedLayoutTest, ShopCaptionsStandAtLeast22ReferencePixelsOnTheirCards) {
+    load();
+    const auto captionsReadable = [this](const char* screen) {
+        SCOPED_TRACE(screen);
+        for (const char* id : {"KartUp", "Rate", "Bullet", "Income"}) {
+            const std::string button = std::string("Buy:") + id;
+            const engine::GameObject* face = engine.world().find(button);
+            ASSERT_NE(face, nullptr) << button;
+            const auto* backing = face->getComponent<engine::Image>();
+            ASSERT_NE(backing, nullptr);
+            EXPECT_GE(backing->color.w, 0.9f) << button << " is a solid card";
+            for (const char* part : {"Title", "Level", "Cost"}) {
+                const engine::Transform* caption = face->transform().find(part);
+                ASSERT_NE(caption, nullptr) << part;
+                const auto* text = caption->gameObject().getComponent<engine::Label>();
+                const float pixels = text->fontSize *
+                                     engine::UiLayout::of(caption->gameObject()).scale.y * 720.0f /
+                                     screenSize().x;
+                EXPECT_GE(pixels, 22.0f) << button << "/" << part;
+            }
+        }
+    };
+    seconds(0.5f);
+    captionsReadable("start screen");
+    ASSERT_TRUE(press("Start"));
+    seconds(1.0f);
+    game::EX_GameManager::Instance()->Win();
+    seconds(1.0f);
+    captionsReadable("level complete");
+}
+
+// The texts that answer a hit or a pickup during the run, as an autoplayed first level shows
+// them in the run's view: the digits of each (about three quarters of the font's size) at the
+// largest it grows to, in reference pixels of the 720-wide interface, and its outline.
+struct ShownText {
+    std::string object;
+    std::string text;
+    float digitPixels;
+    float outline;
+};
+
+TEST_P(ShippedLayoutTest, HitNumbersAndFloatingTextsReadAtPhoneSizeThroughTheRun) {
+    constexpr float kDigitsPerFontSize = 0.73f;
+    load();
+    app::AutoPlayer autoplay;
+    engine.setInputSource(&autoplay);
+    // The texts on screen now, by label, with the largest size each has shown so far.
+    std::map<const engine::Label*, ShownText> live;
+    std::vector<ShownText> shown;
+    const auto measure = [&] {
+        const engine::Camera* camera = engine::Camera::main();
+        const auto* rig = game::EX_CameraManager::Instance();
+        using View = game::EX_CameraManager::CameraState;
+        const bool runView =
+            camera && rig &&
+            (rig->currentCameraState == View::Run || rig->currentCameraState == View::Boost);
+        std::vector<engine::Label*> labels;
+        engine.world().findObjectsOfType(labels);
+        std::map<const engine::Label*, ShownText> now;
+        for (const engine::Label* label : labels) {
+            const std::string& name = label->gameObject().name();
+            if (!runView || (name != "DamageText" && name != "FloatingText")) continue;
+            if (label->color.w <= 0.0f || label->text.empty()) continue;
+            const float pixels =
+                engine::UiPainter::worldLabelPixelSize(*label, *camera, screenSize()) * 720.0f /
+                screenSize().x;
+            ShownText text{name, label->text, pixels * kDigitsPerFontSize, label->outlineWidth};
+            if (const auto was = live.find(label);
+                was != live.end() && was->second.text == text.text)
+                text.digitPixels = std::max(text.digitPixels, was->second.digitPixels);
+            now[label] = text;
+        }
+        for (const auto& [label, text] : live) {
+            const auto still = now.find(label);
+            if (still == now.end() || still->second.text != text.text) shown.push_back(text);
+        }
+        live = std::move(now);
+    };
+    using State = game::EX_GameManager::STATE;
+    for (int frame = 0; frame < 60 * 70 && game::EX_GameManager::Instance()->state != State::Win;
+         ++frame) {
+        frames(1);
+        measure();
+    }
+    engine.setInputSource(&input);
+    const struct {
+        const char* object;
+        float leastDigits;
+    } kinds[] = {{"DamageText", 28.0f}, {"FloatingText", 22.0f}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.object);
+        int seen = 0;
+        for (const ShownText& text : shown) {
+            if (text.object != kind.object) continue;
+            ++seen;
+            EXPECT_GE(text.digitPixels, kind.leastDigits) << "\"" << text.text << "\"";
+            EXPECT_GT(text.outline, 0.0f) << "\"" << text.text << "\" has no outline";
+            if (HasFailure()) return;  // one text tells the fault
+        }
+        EXPECT_GT(seen, 0) << "the run showed none";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ShippedLayoutTest, ::testing::ValuesIn(kScreens),

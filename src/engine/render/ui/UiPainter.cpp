@@ -182,8 +182,14 @@ void UiPainter::paintLabel(const Label& label, const Rect& box, float pixelsPerU
 void UiPainter::paintWorldLabels() {
     // The camera lookup is left until a label needs it: scenes without floating text skip it.
     const Camera* camera = nullptr;
+    paintWorldLabels(false, camera);
+    paintWorldLabels(true, camera);
+}
+
+void UiPainter::paintWorldLabels(bool inFront, const Camera*& camera) {
     for (const Label* label : ComponentRoster<Label>::all()) {
-        if (label->isDestroyed() || !label->isActiveAndEnabled()) continue;
+        if (label->isDestroyed() || !label->isActiveAndEnabled() || label->inFront != inFront)
+            continue;
         if (label->text.empty() || !visible(label->color)) continue;
         if (label->gameObject().getComponentInParent<Canvas>()) continue;
         if (!camera) camera = Camera::main();
@@ -192,15 +198,24 @@ void UiPainter::paintWorldLabels() {
     }
 }
 
+float UiPainter::worldLabelPixelSize(const Label& label, const Camera& camera, Vec2 screen) {
+    const Transform& t = label.transform();
+    const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
+    if (point.z <= camera.nearClip) return 0.0f;
+    const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float seen = label.fontSize * t.lossyScale().y * screen.y / viewHeight;
+    return std::max(seen, label.minScreenSize * screen.x);
+}
+
 void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
     const Input& input = Engine::current().input();
     const Vec2 screen(input.screenWidth(), input.screenHeight());
+    const float pixelSize = worldLabelPixelSize(label, camera, screen);
+    if (pixelSize <= 0.0f || label.fontSize <= 0.0f) return;
     const Transform& t = label.transform();
     const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
-    if (point.z <= camera.nearClip) return;
-    const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const std::size_t first = list_.quads.size();
-    paintLabel(label, {Vec2(point), Vec2(point)}, t.lossyScale().y * screen.y / viewHeight);
+    paintLabel(label, {Vec2(point), Vec2(point)}, pixelSize / label.fontSize);
     const float roll = rollSeenBy(t, camera);
     if (roll == 0.0f) return;
     for (std::size_t i = first; i < list_.quads.size(); ++i) {
