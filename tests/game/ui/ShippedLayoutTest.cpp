@@ -15,9 +15,11 @@
 #include "engine/render/ui/UiLayout.h"
 #include "engine/render/ui/UiPainter.h"
 #include "engine/render/ui/UiRect.h"
+#include "game/combat/GateBehaviour.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/ShopFixture.h"
 #include "game/player/EX_CameraManager.h"
+#include "game/services/ParticleManager.h"
 
 namespace {
 
@@ -207,6 +209,42 @@ TEST_P(ShippedLayoutTest, ClosingTheCheatPanelOverTheLevelCompleteScreenBringsCo
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     seconds(1.1f);
     EXPECT_TRUE(proceed.activeSelf());
+}
+
+// A hit's number shows over the number of the gate it hit, wherever the two overlap.
+TEST_P(ShippedLayoutTest, AHitNumberIsPaintedOverTheLabelOfWhatItHit) {
+    load();
+    ASSERT_TRUE(press("Start"));
+    seconds(1.0f);
+    std::vector<game::GateBehaviour*> gates;
+    engine.world().findObjectsOfType(gates);
+    const game::GateBehaviour* ahead = nullptr;
+    for (const game::GateBehaviour* gate : gates) {
+        const float z = gate->transform().position().z;
+        if (z > kart().transform().position().z && (!ahead || z < ahead->transform().position().z))
+            ahead = gate;
+    }
+    ASSERT_NE(ahead, nullptr) << "a gate ahead";
+    std::vector<engine::Label*> gateLabels;
+    ahead->gameObject().getComponentsInChildren(gateLabels);
+    ASSERT_FALSE(gateLabels.empty()) << "the gate shows its number";
+    // Colours nothing else paints, to tell the two apart in the draw list.
+    const engine::Color gateColour{0.21f, 0.43f, 0.65f, 1.0f};
+    const engine::Color hitColour{0.87f, 0.09f, 0.31f, 1.0f};
+    for (engine::Label* label : gateLabels) label->color = gateColour;
+    game::ParticleManager::Instance()->ShowNumber(7, gateLabels.front()->transform().position(),
+                                                  hitColour);
+    frames(10);  // it has popped to full size
+    const std::vector<engine::ScreenQuad>& quads = painter.paint().quads;
+    std::size_t lastOfGate = 0;
+    std::size_t firstOfHit = quads.size();
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        if (quads[i].color == gateColour) lastOfGate = i;
+        if (quads[i].color == hitColour && firstOfHit == quads.size()) firstOfHit = i;
+    }
+    ASSERT_GT(lastOfGate, 0u) << "the gate's number is painted";
+    ASSERT_LT(firstOfHit, quads.size()) << "the hit's number is painted";
+    EXPECT_GT(firstOfHit, lastOfGate);
 }
 
 // The shop's captions read at phone size on their solid cards, before the run and on the
