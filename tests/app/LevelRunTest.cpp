@@ -99,9 +99,9 @@ TEST_P(LevelRunTest, AKartThatIsNeverSteeredEndsItsRunOnTheFinishRoad) {
     for (int seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Ninety seconds: a run of a fresh kart is over in well under a minute.
-        const ProcessRun r = run("--headless --runs 1 --frames 5400 --seed " +
-                                 std::to_string(seed) + " --set int:level=" +
-                                 std::to_string(c.index) + " --input " + input + " --trace -");
+        const ProcessRun r =
+            run("--headless --runs 1 --frames 5400 --seed " + std::to_string(seed) +
+                " --set int:level=" + std::to_string(c.index) + " --input " + input + " --trace -");
         ASSERT_EQ(r.status, 0) << r.errors;
         const auto summaries = r.named("summary");
         ASSERT_EQ(summaries.size(), 1u) << r.output;
