@@ -99,6 +99,17 @@ TEST_P(ShippedLayoutTest, TapToPlayIsNeverCoveredFromTheFirstFrame) {
     }
 }
 
+// Once the cards have slid in, the drag hint stands clear above them, on any phone's height.
+TEST_P(ShippedLayoutTest, TheDragHintStandsClearAboveTheCards) {
+    load();
+    seconds(0.5f);
+    const Rect hint = rectOf("Canvas/Hud/PlayUi/Hint");
+    for (const char* card : {"KartUpCard", "RateCard", "BulletCard", "IncomeCard"}) {
+        const Rect rect = rectOf(std::string("Canvas/Shop/Row/") + card);
+        EXPECT_GE(hint.min.y, rect.max.y) << card;
+    }
+}
+
 // The XP bar stands left of every lane the kart can drive in, on the start screen and in the run's
 // view: wherever the kart's leftmost line passes behind the bar's height, it is to the bar's right.
 TEST_P(ShippedLayoutTest, TheXPBarLeavesTheKartsLanesInViewOnTheStartScreenAndInTheRun) {
