@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/platform/Haptics.h"
@@ -10,6 +11,7 @@
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/UiRect.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -56,7 +58,7 @@ void EX_IncrementalManager::Start() {
 }
 
 void EX_IncrementalManager::LoadIncrementals() {
-    engine::Settings& saved = engine::Engine::current().settings();
+    engine::Settings& saved = engine::context::settings();
     for (Incremental& inc : IncrementalList) {
         inc.level = saved.getInt(inc.LevelKey(), 0);
         inc.currentCost = saved.getFloat(inc.CostKey(), inc.baseCost);
@@ -117,7 +119,7 @@ bool EX_IncrementalManager::Affordable(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::SetIncrementalButtons() {
-    const bool offerRewards = engine::Engine::current().settings().getInt("ShowRw", 0) == 1;
+    const bool offerRewards = engine::context::settings().getInt("ShowRw", 0) == 1;
     for (const Incremental& inc : IncrementalList) {
         if (inc.LevelText) inc.LevelText->text = "Lv " + std::to_string(inc.level + 1);
         if (inc.CostText) inc.CostText->text = EX_CurrencyManager::MoneyToText(inc.currentCost);
@@ -169,12 +171,11 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
     if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
     pulse(inc);
-    engine::Engine& e = engine::Engine::current();
-    e.haptics().playPreset(engine::HapticPreset::MediumImpact);
+    engine::context::haptics().playPreset(engine::HapticPreset::MediumImpact);
     ++inc.level;
-    e.settings().setInt(inc.LevelKey(), inc.level);
+    engine::context::settings().setInt(inc.LevelKey(), inc.level);
     inc.currentCost = FindNextCost(inc);
-    e.settings().setFloat(inc.CostKey(), inc.currentCost);
+    engine::context::settings().setFloat(inc.CostKey(), inc.currentCost);
     engine::Trace::emit("purchase",
                         {{"id", std::string_view(inc.ID)}, {"level", inc.level}, {"price", price}});
     if (inc.hasEvolve) CheckEvolve(inc);
@@ -187,7 +188,7 @@ void EX_IncrementalManager::pulse(const Incremental& inc) {
     engine::GameObject* button = inc.EnabledBtn.get();
     engine::Transform* card = button ? button->transform().parent() : nullptr;
     if (!card) return;
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.complete(card->gameObject());
     tweens.scale(card->gameObject(), 0.015f, 0.1f)
         .setRelative()
@@ -202,7 +203,7 @@ void EX_IncrementalManager::giveKartXP() {
     if (gain <= 0.0f) return;
     if (player->FindFillAmount() < 0.75f)
         player->SpawnText("+" + engine::NumberFormat::general(gain) + "XP", kKartXPTextColor);
-    engine::Settings& saved = engine::Engine::current().settings();
+    engine::Settings& saved = engine::context::settings();
     saved.setFloat("CurrentKartXP", saved.getFloat("CurrentKartXP", 0.0f) + gain);
     player->CurrentKartXP = saved.getFloat("CurrentKartXP", 0.0f);
     player->SetKart(false);
@@ -224,13 +225,12 @@ void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::DisabledHaptic() {
-    engine::Engine::current().haptics().playConstant(0.2f, 0.25f, 0.2f);
+    engine::context::haptics().playConstant(0.2f, 0.25f, 0.2f);
 }
 
 void EX_IncrementalManager::ShowIncrementalButtons() {
     if (!IncrementalButtons) return;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(*IncrementalButtons, 0.0f, kSlideSeconds)
         .setEase(engine::Ease::OutBack);
 }
@@ -238,8 +238,7 @@ void EX_IncrementalManager::ShowIncrementalButtons() {
 void EX_IncrementalManager::CloseIncrementalButtons() {
     if (!IncrementalButtons) return;
     const engine::Ref<engine::GameObject> row = IncrementalButtons;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(*row, kHiddenRowY, kSlideSeconds)
         .setEase(engine::Ease::InBack)
         .onComplete([row] {
@@ -252,7 +251,7 @@ void EX_IncrementalManager::ShowIncrementalButtonsOn(engine::GameObject& strip) 
     const engine::UiRect* rowRect = row ? row->getComponent<engine::UiRect>() : nullptr;
     const engine::UiRect* stripRect = strip.getComponent<engine::UiRect>();
     if (!rowRect || !stripRect || rowRect->size.x <= 0.0f) return;
-    engine::Engine::current().tweens().kill(*row);
+    engine::context::tweens().kill(*row);
     row->transform().setParent(&strip.transform(), false);
     // The strip's title keeps the top; the cards fill the width below it.
     const float fit = kStripFill * stripRect->size.x / rowRect->size.x;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
@@ -20,7 +21,7 @@ constexpr float kRigHeight = 1.0f;
 constexpr std::string_view kStateChangeId = "CameraState";
 
 engine::TweenEngine& tweens() {
-    return engine::Engine::current().tweens();
+    return engine::context::tweens();
 }
 
 }  // namespace

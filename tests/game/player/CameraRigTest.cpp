@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"

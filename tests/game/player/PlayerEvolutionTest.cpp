@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "game/player/KartFixture.h"
