@@ -94,7 +94,7 @@ int runWindowed(const Options& options) {
                         &painter->paint());
         ++frame;
         if (options.frames && frame >= *options.frames) break;
-        window.present();
+        window.present(session.engine().time().targetFrameRate());
     }
     // The frame the window ended on: after N frames, or the last of the runs asked for.
     if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))

@@ -1,6 +1,8 @@
 #include "game/ui/StartButton.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/ui/UiInput.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"
@@ -11,10 +13,9 @@ namespace {
 
 // The first finger moved this frame, from a press that began on no control.
 bool draggedOnTheRoad() {
-    engine::Engine& e = engine::Engine::current();
-    const engine::Input& input = e.input();
+    const engine::Input& input = engine::context::input();
     if (input.touchCount() == 0 || input.touch(0).deltaPosition == engine::Vec2(0.0f)) return false;
-    const engine::UiInput* ui = e.world().findObjectOfType<engine::UiInput>();
+    const engine::UiInput* ui = engine::context::world().findObjectOfType<engine::UiInput>();
     return !(ui && ui->pointerOverUi());
 }
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRoster.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
@@ -208,7 +209,7 @@ float UiPainter::worldLabelPixelSize(const Label& label, const Camera& camera, V
 }
 
 void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
-    const Input& input = Engine::current().input();
+    const Input& input = context::input();
     const Vec2 screen(input.screenWidth(), input.screenHeight());
     const float pixelSize = worldLabelPixelSize(label, camera, screen);
     if (pixelSize <= 0.0f || label.fontSize <= 0.0f) return;
