@@ -190,7 +190,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         result.exitCode = 2;
         return result;
     }
-    if (*runsOption && !parseWhole("--runs", runs, 1, kMostRuns, o.runs, result.error)) {
+    if (*runsOption && !parseWhole("--runs", runs, 1, kMostRuns, o.runs.emplace(), result.error)) {
         result.exitNow = true;
         result.exitCode = 2;
         return result;

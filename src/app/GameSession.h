@@ -10,7 +10,7 @@
 #include "app/RunSummary.h"
 #include "app/ScriptInput.h"
 #include "app/TraceWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/store/SaveLock.h"
 
