@@ -108,12 +108,12 @@ void GameSession::showSavingOffNotice() {
     engine::GameObject& notice = world.createObject("SavingOffNotice", &canvas->transform());
     auto& rect = notice.addComponent<engine::UiRect>();
     rect.stretch = true;
-    rect.anchor = {0.0f, 0.93f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.size = {-40.0f, 0.0f};
+    // Under the title and the progress bar, clear of the money and the switches.
+    rect.anchor = {0.1f, 0.80f};
+    rect.anchorMax = {0.9f, 0.87f};
     auto& label = notice.addComponent<engine::Label>();
-    label.text = "Saving is off: another copy of the game is playing";
-    label.fontSize = 30.0f;
+    label.text = "Saving is off:\nanother copy of the game is playing";
+    label.fontSize = 28.0f;
     label.color = {1.0f, 0.85f, 0.3f, 1.0f};
     label.outlineWidth = 3.0f;
     label.shrinkToFit = true;
