@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/ and serves it. Usage:
-#   ./scripts/web.sh [--lan] [--port N] [--build-only]
+#   ./scripts/web.sh [--lan] [--port N] [--build-only] [--dir DIR]
 # By default only this machine can open it (127.0.0.1); --lan lets a phone on the same network
 # open it too. The page's address takes the command line's options: index.html?seed=3&autoplay
 set -euo pipefail
@@ -9,12 +9,14 @@ cd "$(dirname "$0")/.."
 bind=127.0.0.1
 port=8080
 serve=1
+dir=build-web
 while [ $# -gt 0 ]; do
   case "$1" in
     --lan) bind=0.0.0.0 ;;
     --port) port="$2"; shift ;;
     --build-only) serve=0 ;;
-    *) echo "web.sh: unknown option '$1' (--lan, --port N, --build-only)" >&2; exit 2 ;;
+    --dir) dir="$2"; shift ;;
+    *) echo "web.sh: unknown option '$1' (--lan, --port N, --build-only, --dir DIR)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -24,8 +26,8 @@ done
 export NODE_PATH=/usr/share/nodejs
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-ninja -C build-web orbkart
+emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+ninja -C "$dir" orbkart
 [ "$serve" -eq 1 ] || exit 0
 
 if [ "$bind" = 0.0.0.0 ]; then
@@ -34,4 +36,4 @@ if [ "$bind" = 0.0.0.0 ]; then
 else
   echo "Open http://127.0.0.1:$port/index.html"
 fi
-exec python3 -m http.server "$port" --bind "$bind" --directory build-web
+exec python3 -m http.server "$port" --bind "$bind" --directory "$dir"

@@ -68,13 +68,15 @@ const PHONE = {
       'Chrome/130.0 Mobile Safari/537.36',
 };
 
-// A page on the emulated phone whose console trace lines are collected as objects in `events`;
+// A page on the emulated phone whose console trace lines are collected as objects in `events`
+// (`arrivals` maps each to the Date.now() it reached the test at);
 // `waitFor(test, ms, what, from)` resolves with the first event from index `from` on (seen or
 // coming) that passes the test.
 async function phonePage(browser) {
   const page = await browser.newPage();
   await page.emulate(PHONE);
   const events = [];
+  const arrivals = new Map();
   const waiters = [];
   page.on('console', (message) => {
     const text = message.text();
@@ -86,6 +88,7 @@ async function phonePage(browser) {
       return;
     }
     events.push(event);
+    arrivals.set(event, Date.now());
     for (const waiter of waiters.slice()) {
       if (waiter.test(event)) {
         waiters.splice(waiters.indexOf(waiter), 1);
@@ -108,7 +111,7 @@ async function phonePage(browser) {
       }, ms);
     });
   };
-  return {page, events, waitFor};
+  return {page, events, arrivals, waitFor};
 }
 
 module.exports = {serve, launch, phonePage, PHONE};

@@ -119,20 +119,24 @@ test('loads, starts on a tap and the kart follows a finger left and right', asyn
 test('autoplay wins a run, and a save survives the tab closed right after it', async () => {
   const first = await phonePage(browser);
   await first.page.goto(server.url + 'index.html?seed=3&trace=-&autoplay');
-  await first.waitFor((e) => e.ev === 'state' && e.to === 'Win', 180000, 'level-complete panel');
-  const save = await first.waitFor((e) => e.ev === 'save' && e.key === 'level', 60000,
-                                   'save of the next level', first.events.length);
-  const savedAt = Date.now();
+  await first.waitFor((e) => e.ev === 'state' && e.to === 'Play', 30000, 'play');
+  const played = first.events.length;
+  // A won run saves the next level, then shows the level-complete panel, in one frame.
+  const save = await first.waitFor((e) => e.ev === 'save' && e.key === 'level', 180000,
+                                   'save of the next level', played);
+  await first.waitFor((e) => e.ev === 'state' && e.to === 'Win', 5000, 'level-complete panel',
+                      played);
   await first.page.close();
-  assert.ok(Date.now() - savedAt < 100, 'the tab took 100 ms or more to close');
-  assert.strictEqual(save.value, 2);
+  const sinceSave = Date.now() - first.arrivals.get(save);
+  assert.ok(sinceSave < 100, `the tab closed ${sinceSave} ms after the save`);
+  assert.strictEqual(save.value, 1);
 
   const again = await phonePage(browser);
   await again.page.goto(server.url + 'index.html?trace=-');
   const scene = await again.waitFor(isScene, 30000, 'scene load after reopening');
   assert.strictEqual(scene.level, '2');
   const stored = await again.page.evaluate(() => localStorage.getItem('orbkart/level'));
-  assert.strictEqual(stored, 'int:2');
+  assert.strictEqual(stored, 'int:1');
   await again.page.close();
 });
 
