@@ -22,8 +22,7 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS
   src/engine/core/*.cpp src/engine/physics/*.cpp src/engine/tween/*.cpp src/engine/data/*.cpp
   src/engine/store/*.cpp src/engine/store/web/*.cpp src/engine/services/*.cpp
   src/engine/platform/*.cpp src/engine/platform/web/*.cpp src/engine/audio/*.cpp
-  src/engine/render/*.cpp src/engine/render/ui/*.cpp src/engine/render/gl/*.cpp
-  src/engine/platform/sdl/PointerTranslator.cpp)
+  src/engine/render/*.cpp src/engine/render/ui/*.cpp src/engine/render/gl/*.cpp src/engine/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/SqliteSettingsBackend\\.cpp$")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/app/*.cpp)
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/WindowRunner\\.cpp$")

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Engine.h"
+#include "engine/platform/InputSource.h"
 
 namespace app {
 

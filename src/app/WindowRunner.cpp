@@ -79,7 +79,7 @@ int runWindowed(const Options& options) {
                 status = 2;
             break;
         }
-        window.present();
+        window.present(session.engine().time().targetFrameRate());
     }
     session.finish();
     return status;

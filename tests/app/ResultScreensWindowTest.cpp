@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppIdentity.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -94,11 +94,7 @@ protected:
         return object->getComponent<engine::UiRect>()->screenRect();
     }
     static Rect rectOf(const char* path) {
-        return engine::Engine::current()
-            .world()
-            .find(path)
-            ->getComponent<engine::UiRect>()
-            ->screenRect();
+        return engine::context::world().find(path)->getComponent<engine::UiRect>()->screenRect();
     }
     static void expectRect(const Rect& actual, Vec2 min, Vec2 max) {
         EXPECT_NEAR(actual.min.x, min.x, 0.5f);

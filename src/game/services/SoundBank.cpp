@@ -1,7 +1,8 @@
 #include "game/services/SoundBank.h"
 
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Audio.h"
 
 namespace game {
 
@@ -253,7 +254,7 @@ engine::AudioClip recipe(Sound sound) {
 }  // namespace
 
 void SoundBank::Awake() {
-    engine::Audio& audio = engine::Engine::current().audio();
+    engine::Audio& audio = engine::context::audio();
     for (std::size_t i = 0; i < kSoundCount; ++i) {
         clips_[i] = audio.addClip(recipe(static_cast<Sound>(i)));
     }
@@ -263,7 +264,7 @@ void SoundBank::Awake() {
 void SoundBank::play(Sound sound) {
     const SoundBank* bank = Instance();
     const engine::ClipId clip = bank ? bank->clipOf(sound) : engine::kNoClip;
-    if (clip != engine::kNoClip) engine::Engine::current().audio().play(clip);
+    if (clip != engine::kNoClip) engine::context::audio().play(clip);
 }
 
 void SoundBank::playShot(OrbTypes element) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/sdl/PointerTranslator.h"
+#include "engine/platform/InputSource.h"
+#include "engine/platform/PointerTranslator.h"
 #include "engine/platform/web/WebWindow.h"
 
 namespace engine {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRoster.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
@@ -192,7 +193,7 @@ void UiPainter::paintWorldLabels() {
 }
 
 void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
-    const Input& input = Engine::current().input();
+    const Input& input = context::input();
     const Vec2 screen(input.screenWidth(), input.screenHeight());
     const Transform& t = label.transform();
     const Vec3 point = camera.worldToScreenPoint(t.position(), screen);

@@ -1,10 +1,11 @@
-#include "game/services/EngineHum.h"
+#include "game/player/EngineHum.h"
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Audio.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/SoundBank.h"
@@ -16,7 +17,7 @@ void EngineHum::Awake() {
 }
 
 void EngineHum::Update() {
-    engine::Audio& audio = engine::Engine::current().audio();
+    engine::Audio& audio = engine::context::audio();
     const EX_GameManager* game = EX_GameManager::Instance();
     const PlayerController* kart = game ? game->player.get() : nullptr;
     if (!kart) {
@@ -30,7 +31,7 @@ void EngineHum::Update() {
 }
 
 void EngineHum::OnDisable() {
-    engine::Engine::current().audio().setHum(IdleFrequency, 0.0f);
+    engine::context::audio().setHum(IdleFrequency, 0.0f);
 }
 
 void EngineHum::reflect(engine::FieldVisitor& v) {

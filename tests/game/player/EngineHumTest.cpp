@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/core/EX_GameManager.h"
+#include "game/player/EngineHum.h"
 #include "game/player/PlayerController.h"
-#include "game/services/EngineHum.h"
 
 namespace {
 
