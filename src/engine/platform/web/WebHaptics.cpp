@@ -36,27 +36,13 @@ bool WebHaptics::open() {
     return open_;
 }
 
-void WebHaptics::playPreset(HapticPreset preset) {
-    if (enabled_ && open_) rumble(player_.start(RumblePlayer::presetPattern(preset)));
+void WebHaptics::stopMotors() {
+    orbkart_vibrate(0);
 }
 
-void WebHaptics::playConstant(float amplitude, float frequency, float duration) {
-    if (enabled_ && open_) rumble(player_.startConstant(amplitude, frequency, duration));
-}
-
-void WebHaptics::stop() {
-    player_.stop();
-    if (open_) orbkart_vibrate(0);
-}
-
-void WebHaptics::update(float realSeconds) {
-    if (const RumblePulse* pulse = player_.advance(realSeconds)) rumble(pulse);
-}
-
-void WebHaptics::rumble(const RumblePulse* pulse) {
-    if (!pulse) return;
-    const bool felt = std::max(pulse->low, pulse->high) >= kFelt;
-    orbkart_vibrate(felt ? static_cast<int>(pulse->seconds * 1000.0f + 0.5f) : 0);
+void WebHaptics::rumble(const RumblePulse& pulse) {
+    const bool felt = std::max(pulse.low, pulse.high) >= kFelt;
+    orbkart_vibrate(felt ? static_cast<int>(pulse.seconds * 1000.0f + 0.5f) : 0);
 }
 
 }  // namespace engine
