@@ -20,6 +20,10 @@ namespace {
 // A screenshot is taken after this many seconds a frame, so it is the same on any machine.
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
+bool runsDone(GameSession& session, const Options& options) {
+    return options.runs && session.summary().completedRuns() >= *options.runs;
+}
+
 }  // namespace
 
 int runWindowed(const Options& options) {
@@ -64,7 +68,7 @@ int runWindowed(const Options& options) {
     const bool fixedFrames = !options.screenshotPath.empty();
     long frame = 0;
     int status = 0;
-    while (!window.quitRequested()) {
+    while (!window.quitRequested() && !runsDone(session, options)) {
         if (!fixedFrames && !window.focused()) {
             window.waitForFocus();
             continue;
@@ -74,13 +78,12 @@ int runWindowed(const Options& options) {
         renderer.render(scenePainter.paint(window.drawableSize()), window.drawableSize(),
                         &painter->paint());
         ++frame;
-        if (options.frames && frame >= *options.frames) {
-            if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
-                status = 2;
-            break;
-        }
+        if (options.frames && frame >= *options.frames) break;
         window.present(session.engine().time().targetFrameRate());
     }
+    // The frame the window ended on: after N frames, or the last of the runs asked for.
+    if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
+        status = 2;
     session.finish();
     return status;
 }

@@ -101,10 +101,13 @@ async function phonePage(browser) {
     const seen = events.slice(from).find(test);
     if (seen) return Promise.resolve(seen);
     return new Promise((resolve, reject) => {
-      const waiter = {test, resolve};
+      // A pending timer would keep node running after the tests end.
+      const waiter = {test, resolve: (event) => {
+        clearTimeout(timer);
+        resolve(event);
+      }};
       waiters.push(waiter);
-      setTimeout(() => {
-        if (!waiters.includes(waiter)) return;
+      const timer = setTimeout(() => {
         waiters.splice(waiters.indexOf(waiter), 1);
         const errors = events.filter((e) => e.ev === 'pageerror').map((e) => e.text);
         reject(new Error(`no ${what} within ${ms} ms` + (errors.length ? `: ${errors}` : '')));

@@ -19,6 +19,7 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -31,6 +32,10 @@ constexpr float kHiddenRowY = -200.0f;
 // its centre (room for the title).
 constexpr float kStripFill = 0.96f;
 constexpr float kStripRowDrop = -24.0f;
+// A refused card shakes this far either side (its parent's units), this often, for this long.
+constexpr float kRefusalShakeWidth = 14.0f;
+constexpr int kRefusalShakeVibrato = 18;
+constexpr float kRefusalShakeSeconds = 0.3f;
 const engine::Color kKartXPTextColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 PlayerController* kart() {
@@ -94,8 +99,8 @@ void EX_IncrementalManager::bindButtons() {
             if (self && i < self->IncrementalList.size())
                 self->BuyIncrementalRW(self->IncrementalList[i].ID);
         });
-        bind(inc.DisableBtn, [self] {
-            if (self) self->DisabledHaptic();
+        bind(inc.DisableBtn, [self, i] {
+            if (self && i < self->IncrementalList.size()) self->refuse(self->IncrementalList[i]);
         });
     }
 }
@@ -204,15 +209,18 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     SetIncrementalButtons();
 }
 
-void EX_IncrementalManager::pulse(const Incremental& inc) {
+engine::GameObject* EX_IncrementalManager::cardOf(const Incremental& inc) {
     engine::GameObject* button = inc.EnabledBtn.get();
     engine::Transform* card = button ? button->transform().parent() : nullptr;
+    return card ? &card->gameObject() : nullptr;
+}
+
+void EX_IncrementalManager::pulse(const Incremental& inc) {
+    engine::GameObject* card = cardOf(inc);
     if (!card) return;
     engine::TweenEngine& tweens = engine::context::tweens();
-    tweens.complete(card->gameObject());
-    tweens.scale(card->gameObject(), 0.015f, 0.1f)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo);
+    tweens.complete(*card);
+    tweens.scale(*card, 0.015f, 0.1f).setRelative().setLoops(2, engine::LoopType::Yoyo);
 }
 
 // A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
@@ -249,6 +257,19 @@ void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
 
 void EX_IncrementalManager::DisabledHaptic() {
     engine::context::haptics().playConstant(0.2f, 0.25f, 0.2f);
+}
+
+// A press on a card the money does not reach: the buzz, a shake of the card from side to side and
+// a short refusal, so that the answer is seen and heard as well as felt.
+void EX_IncrementalManager::refuse(const Incremental& inc) {
+    DisabledHaptic();
+    if (engine::GameObject* card = cardOf(inc)) {
+        engine::TweenEngine& tweens = engine::context::tweens();
+        tweens.complete(*card);
+        tweens.shakePosition(*card, kRefusalShakeSeconds, {kRefusalShakeWidth, 0.0f, 0.0f},
+                             kRefusalShakeVibrato, 0.0f);
+    }
+    SoundBank::play(Sound::Refuse);
 }
 
 void EX_IncrementalManager::ShowIncrementalButtons() {
