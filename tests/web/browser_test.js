@@ -1,6 +1,7 @@
 // The browser build on an emulated phone in headless Chromium: it loads, starts on a tap, steers
 // by a finger, plays a run to the level-complete panel, keeps a save made just before the tab
-// closed, shows its start screen as the layout places it, and plays offline once visited.
+// closed, shows its start screen as the layout places it, plays offline once visited, and sets
+// aside a saved value that does not read as its type.
 // Usage: node tests/web/browser_test.js [build-web]
 'use strict';
 const assert = require('assert');
@@ -153,4 +154,25 @@ test('once visited, the game loads with no network', async () => {
   const scene = await offline.waitFor(isScene, 30000, 'scene load offline');
   assert.strictEqual(scene.name, 'Game');
   await offline.page.close();
+});
+
+test('a saved value that is not one of its type is kept aside and the default used', async () => {
+  const setUp = await phonePage(browser);
+  await setUp.page.goto(server.url + 'index.html?trace=-');
+  await setUp.waitFor(isScene, 30000, 'scene load');
+  await setUp.page.evaluate(() => localStorage.setItem('orbkart/Currency', 'float:nan'));
+  await setUp.page.close();
+
+  const {page, waitFor} = await phonePage(browser);
+  await page.goto(server.url + 'index.html?trace=-');
+  const warning = await waitFor((e) => e.ev === 'log' && e.level === 'warning' &&
+                                    e.text.includes("'Currency'"), 30000, 'warning');
+  assert.match(warning.text, /default is used/);
+  await waitFor(isScene, 30000, 'scene load');
+  const [aside, current] = await page.evaluate(
+      () => [localStorage.getItem('orbkart/damaged/Currency'),
+             localStorage.getItem('orbkart/Currency')]);
+  assert.strictEqual(aside, 'float:nan');
+  assert.notStrictEqual(current, 'float:nan');
+  await page.close();
 });
