@@ -16,6 +16,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/HitPulse.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
@@ -208,11 +209,7 @@ void EX_IncrementalManager::pulse(const Incremental& inc) {
     engine::GameObject* button = inc.EnabledBtn.get();
     engine::Transform* card = button ? button->transform().parent() : nullptr;
     if (!card) return;
-    engine::TweenEngine& tweens = engine::context::tweens();
-    tweens.complete(card->gameObject());
-    tweens.scale(card->gameObject(), 0.015f, 0.1f)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo);
+    hitPulse(card->gameObject(), 0.015f, 0.1f);
 }
 
 // A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
@@ -228,7 +225,7 @@ void EX_IncrementalManager::giveKartXP() {
     const float fromRun = std::max(0.0f, player->CurrentKartXP - savedXP);
     engine::Settings& saved = engine::context::settings();
     saved.setFloat("CurrentKartXP", savedXP + gain);
-    player->CurrentKartXP = savedKartXP() + fromRun;
+    player->SetKartXP(savedKartXP() + fromRun);
     player->SetKart(false);
     if (EX_GameManager* game = EX_GameManager::Instance()) game->SetProgressBar();
 }
