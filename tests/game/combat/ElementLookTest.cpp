@@ -11,6 +11,7 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/core/OrbTypes.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST_P(ElementLookTest, EachElementHasItsOwnColourAndShapeCue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ElementLookTest, ::testing::Values("Orb", "Bullet"));
+INSTANTIATE_TEST_SUITE_P(Templates, ElementLookTest, ::testing::Values("Orb", "Bullet"),
+                         testing_support::NameAsPrinted());
 
 // A bullet leaves a short glowing trail of its own element's colour, gone within a fifth of a
 // second so it never hides what lies ahead.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -117,6 +119,11 @@ struct RewardCase {
     bool offered;
 };
 
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RewardButtonTest : public ShopTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardButtonTest, ShowsOnlyWhenSavedAsOneAndGrantsTheUpgradeFree) {
@@ -142,6 +149,11 @@ struct KartUpCase {
     bool label;
     int tierAfter;
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const KartUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KartUpPurchaseTest : public ShopTest, public ::testing::WithParamInterface<KartUpCase> {};
 

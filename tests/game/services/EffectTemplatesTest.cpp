@@ -8,6 +8,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST_P(EffectTemplatesTest, LoadsCleanlyWithARootSystemThatWaitsToBePlayed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EffectTemplatesTest, ::testing::ValuesIn(kEffects));
+INSTANTIATE_TEST_SUITE_P(Effects, EffectTemplatesTest, ::testing::ValuesIn(kEffects),
+                         testing_support::NameAsPrinted());
 
 TEST(EffectTemplateColours, EveryKindHasItsOwnColour) {
     engine::Log::setConsoleEnabled(false);

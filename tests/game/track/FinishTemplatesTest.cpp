@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ struct Piece {
     const char* name;
     const char* tag;  // of the root, which carries the contact volume; nullptr: none
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const Piece& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Piece kPieces[] = {
     {"Ramp", "Ramp"},         {"BoostPad", "Boost"},      {"Banana", "Banana"},
