@@ -212,8 +212,8 @@ TEST_F(GameScreenshotsWindowTest, StartScreenShowsThePulsingStartControlAndTheBa
         }
         EXPECT_GT(kart, box.size().x * box.size().y / 8) << (*picture)->sprite << " shows a kart";
     }
-    EXPECT_EQ(manager().Kart_CurrentReq->text, "1 XP");
-    EXPECT_EQ(manager().Kart_NextReq->text, "0/20 XP");
+    EXPECT_EQ(manager().Kart_CurrentReq->text, "1XP");
+    EXPECT_EQ(manager().Kart_NextReq->text, "20XP");
     for (const auto* label : {&manager().Kart_CurrentReq, &manager().Kart_NextReq}) {
         const Rect box = rectOf(*label);
         EXPECT_GE(box.min.y, bar.min.y - 0.5f) << (*label)->text << " sits on the backing";

@@ -41,13 +41,9 @@ constexpr std::size_t kStarsInFlight = 128;
 // Stars fly to where the camera sees the bar this far in front of it.
 constexpr float kStarFlightDepth = 5.0f;
 
+// A threshold as the bar's ends show it: "150XP", "12.5XP".
 std::string xpText(float xp) {
-    return engine::NumberFormat::general(xp) + " XP";
-}
-
-// "12/20 XP": the kart's whole XP over the threshold of the next model.
-std::string xpProgressText(float xp, float nextXP) {
-    return engine::NumberFormat::general(std::floor(xp)) + "/" + xpText(nextXP);
+    return engine::NumberFormat::general(xp) + "XP";
 }
 
 void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -155,7 +151,7 @@ void EX_GameManager::SetProgressBar() {
     showKartPicture(Kart_NextImage, k + 1);
     // The first model starts from nothing, but "0XP" would read as unreachable.
     setText(Kart_CurrentReq, xpText(k == 0 ? 1.0f : evolution.levelXP));
-    setText(Kart_NextReq, xpProgressText(kart->CurrentKartXP, evolution.nextXP));
+    setText(Kart_NextReq, xpText(evolution.nextXP));
 }
 
 void EX_GameManager::showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const {

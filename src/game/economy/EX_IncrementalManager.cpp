@@ -20,6 +20,7 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -32,6 +33,10 @@ constexpr float kHiddenRowY = -200.0f;
 // its centre (room for the title).
 constexpr float kStripFill = 0.96f;
 constexpr float kStripRowDrop = -24.0f;
+// A refused card shakes this far either side (its parent's units), this often, for this long.
+constexpr float kRefusalShakeWidth = 14.0f;
+constexpr int kRefusalShakeVibrato = 18;
+constexpr float kRefusalShakeSeconds = 0.3f;
 const engine::Color kKartXPTextColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 PlayerController* kart() {
@@ -95,8 +100,8 @@ void EX_IncrementalManager::bindButtons() {
             if (self && i < self->IncrementalList.size())
                 self->BuyIncrementalRW(self->IncrementalList[i].ID);
         });
-        bind(inc.DisableBtn, [self] {
-            if (self) self->DisabledHaptic();
+        bind(inc.DisableBtn, [self, i] {
+            if (self && i < self->IncrementalList.size()) self->refuse(self->IncrementalList[i]);
         });
     }
 }
@@ -205,11 +210,16 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     SetIncrementalButtons();
 }
 
-void EX_IncrementalManager::pulse(const Incremental& inc) {
+engine::GameObject* EX_IncrementalManager::cardOf(const Incremental& inc) {
     engine::GameObject* button = inc.EnabledBtn.get();
     engine::Transform* card = button ? button->transform().parent() : nullptr;
+    return card ? &card->gameObject() : nullptr;
+}
+
+void EX_IncrementalManager::pulse(const Incremental& inc) {
+    engine::GameObject* card = cardOf(inc);
     if (!card) return;
-    hitPulse(card->gameObject(), 0.015f, 0.1f);
+    hitPulse(*card, 0.015f, 0.1f);
 }
 
 // A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
@@ -246,6 +256,19 @@ void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
 
 void EX_IncrementalManager::DisabledHaptic() {
     engine::context::haptics().playConstant(0.2f, 0.25f, 0.2f);
+}
+
+// A press on a card the money does not reach: the buzz, a shake of the card from side to side and
+// a short refusal, so that the answer is seen and heard as well as felt.
+void EX_IncrementalManager::refuse(const Incremental& inc) {
+    DisabledHaptic();
+    if (engine::GameObject* card = cardOf(inc)) {
+        engine::TweenEngine& tweens = engine::context::tweens();
+        tweens.complete(*card);
+        tweens.shakePosition(*card, kRefusalShakeSeconds, {kRefusalShakeWidth, 0.0f, 0.0f},
+                             kRefusalShakeVibrato, 0.0f);
+    }
+    SoundBank::play(Sound::Refuse);
 }
 
 void EX_IncrementalManager::ShowIncrementalButtons() {

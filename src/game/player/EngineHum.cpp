@@ -24,8 +24,9 @@ void EngineHum::Update() {
         audio.setHum(IdleFrequency, 0.0f);
         return;
     }
-    const float pace =
-        TopSpeed > 0.0f ? engine::clamp01(std::fabs(kart->currentSpeed) / TopSpeed) : 0.0f;
+    // A finished run has stopped the kart, whatever speed it last drove at.
+    const float speed = game->GameFinished ? 0.0f : kart->currentSpeed;
+    const float pace = TopSpeed > 0.0f ? engine::clamp01(std::fabs(speed) / TopSpeed) : 0.0f;
     audio.setHum(engine::lerp(IdleFrequency, TopFrequency, pace),
                  engine::lerp(IdleLoudness, TopLoudness, pace));
 }

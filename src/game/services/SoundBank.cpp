@@ -244,6 +244,21 @@ engine::AudioClip recipe(Sound sound) {
                   .lowPassHz = 3000},
                  {.fromHz = 784, .toHz = 784, .delay = 0.3f, .seconds = 0.28f, .volume = 0.5f}},
                 0.33f);
+        case Sound::Refuse:  // a low falling two-note buzz
+            return engine::Synth::make({{.wave = Wave::Square,
+                                         .fromHz = 233,
+                                         .toHz = 220,
+                                         .seconds = 0.08f,
+                                         .attack = 0.004f,
+                                         .lowPassHz = 1400},
+                                        {.wave = Wave::Square,
+                                         .fromHz = 175,
+                                         .toHz = 165,
+                                         .delay = 0.09f,
+                                         .seconds = 0.12f,
+                                         .attack = 0.004f,
+                                         .lowPassHz = 1400}},
+                                       0.3f);
         case Sound::Tap:  // a light click
             return engine::Synth::make(
                 {{.fromHz = 1300, .toHz = 900, .seconds = 0.03f, .attack = 0.001f}}, 0.25f);

@@ -15,6 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundBank.h"
+#include "game/track/LevelEnd.h"
 
 namespace game {
 
@@ -77,6 +78,9 @@ void FinWall::breakWall() {
         spawnEffect(&ParticleManager::WaterParticle, {at.x, 0.5f, at.z});
     }
     DropMoney();
+    if (EX_GameManager* game = EX_GameManager::Instance()) {
+        if (LevelEnd* end = game->levelEnd.get()) end->CountBrokenWall();
+    }
     engine::context::haptics().playConstant(0.5f, 0.1f, 0.2f);
     engine::Trace::emit("wall", {{"row", row}, {"health", startHealth_}});
     SoundBank::play(Sound::WallBreak);

@@ -73,7 +73,8 @@ void LevelEnd::Start() {
     if (!SpawnRoad()) {
         if (engine::GameObject* end = RoadlessEnd.get()) end->setActive(true);
     }
-    if (saved().getFloat("HighScoreZ", 0.0f) != 0.0f) ShowHighScore(0.0f);
+    result_.best = saved().getFloat("HighScoreZ", 0.0f);
+    if (result_.best != 0.0f) ShowHighScore(0.0f);
 }
 
 bool LevelEnd::SpawnRoad() {
@@ -150,9 +151,14 @@ void LevelEnd::ShowHighScore(float time) {
 }
 
 void LevelEnd::RecordDistance(float distance) {
+    result_.distance = distance;
     // Only a strictly longer distance counts (and never one that is not a number).
-    if (!(saved().getFloat("HighScoreZ", 0.0f) < distance)) return;
+    const float best = saved().getFloat("HighScoreZ", 0.0f);
+    result_.best = best;
+    if (!(best < distance)) return;
     saved().setFloat("HighScoreZ", distance);
+    result_.best = distance;
+    result_.newBest = true;
     ShowHighScore(0.0f);
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/EngineContext.h"
@@ -20,7 +22,9 @@
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
+#include "game/player/EngineHum.h"
 #include "game/player/PlayerController.h"
+#include "game/track/LevelEnd.h"
 #include "game/ui/EX_UIManager.h"
 
 namespace game {
@@ -72,6 +76,16 @@ float offScreenToTheRight(const engine::GameObject& widget) {
     const engine::Transform* parent = widget.transform().parent();
     const float pixelsPerUnit = parent ? engine::UiLayout::of(parent->gameObject()).scale.x : 1.0f;
     return 1.5f * screenWidth / (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
+}
+
+void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// A distance in the whole units reached: 113.7 reads "113"; nothing below 0 or past a billion.
+std::string wholeUnits(float distance) {
+    const float shown = std::isfinite(distance) ? std::clamp(distance, 0.0f, 1.0e9f) : 0.0f;
+    return std::to_string(static_cast<long>(shown));
 }
 
 }  // namespace
@@ -141,6 +155,7 @@ void UIManager<T>::ShowLevelCompletePanel(int) {
             levelCollectedMoneyText->text = EX_CurrencyManager::MoneyToText(earned);
         currency->EarnMoney(currency->InGameMoney, 1.0f);
     }
+    showFinishResult();
     show(levelCompletePanel, true);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->ShowCurrency();
     if (Incrementals) {
@@ -152,6 +167,17 @@ void UIManager<T>::ShowLevelCompletePanel(int) {
     }
     engine::Ref<engine::GameObject> button = cntIncButton;
     EX_TimeManager::After(1.0f, [button] { show(button, true); });
+}
+
+template <class T>
+void UIManager<T>::showFinishResult() {
+    const EX_GameManager* game = EX_GameManager::Instance();
+    const LevelEnd* end = game ? game->levelEnd.get() : nullptr;
+    const LevelEnd::RunResult result = end ? end->Result() : LevelEnd::RunResult{};
+    setText(levelDistanceText, wholeUnits(result.distance));
+    setText(levelWallsText, std::to_string(result.wallsBroken));
+    setText(levelBestText, wholeUnits(result.best));
+    show(newBestMark, result.newBest);
 }
 
 template <class T>
@@ -178,6 +204,8 @@ void UIManager<T>::ShowRevivePanel() {
 
 template <class T>
 void UIManager<T>::ShowReward() {
+    // The kart is out of the picture on the reward screen, and so is its engine.
+    if (auto* hum = engine::context::world().findObjectOfType<EngineHum>()) hum->setEnabled(false);
     show(cntIncButton, false);
     if (Incrementals) {
         engine::context::tweens()
@@ -301,6 +329,10 @@ void UIManager<T>::reflect(engine::FieldVisitor& v) {
     v.field("gameOverPanel", gameOverPanel);
     v.field("levelCompletePanel", levelCompletePanel);
     v.field("levelCollectedMoneyText", levelCollectedMoneyText);
+    v.field("levelDistanceText", levelDistanceText);
+    v.field("levelWallsText", levelWallsText);
+    v.field("levelBestText", levelBestText);
+    v.field("newBestMark", newBestMark);
     v.field("playButton", playButton);
     v.field("levelTxts", levelTxts);
     v.field("confetti", confetti);

@@ -64,6 +64,7 @@ const Named kSounds[] = {
     {"WallBreak", Sound::WallBreak},
     {"Evolve", Sound::Evolve},
     {"Win", Sound::Win},
+    {"Refuse", Sound::Refuse},
     {"Tap", Sound::Tap},
 };
 
