@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "game/core/OrbTypes.h"
 #include "support/CaseNames.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -51,12 +52,10 @@ const ElementLook kLooks[] = {
     {game::OrbTypes::Lightning, violet, Primitive::Sphere, yellow, Primitive::Box},
 };
 
-class ElementLookTest : public ::testing::TestWithParam<const char*> {
+class ElementLookTest
+    : public testing_support::EngineFixture<::testing::TestWithParam<const char*>> {
 protected:
-    ElementLookTest() {
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-    }
+    ElementLookTest() : EngineFixture(1) {}
     const GameObject& look(game::OrbTypes element) {
         const engine::Ref<GameObject> authored = loader.loadTemplate(engine.world(), GetParam());
         const engine::Transform* found =
@@ -64,10 +63,6 @@ protected:
         if (!found) throw std::runtime_error("no look for " + std::string(OrbTypeName(element)));
         return found->gameObject();
     }
-
-    engine::LogRecorder log;
-    engine::Engine engine{1};
-    engine::SceneLoader loader;
 };
 
 TEST_P(ElementLookTest, EachElementHasItsOwnColourAndShapeCue) {

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
 #include "support/CaseNames.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -29,17 +30,10 @@ const std::vector<std::string> kEffects{"BulletHit",
                                         "OrbCollectParticle",
                                         "WaterParticle"};
 
-class EffectTemplatesTest : public ::testing::TestWithParam<std::string> {
+class EffectTemplatesTest
+    : public testing_support::EngineFixture<::testing::TestWithParam<std::string>> {
 protected:
-    EffectTemplatesTest() {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-    }
-    ~EffectTemplatesTest() override { engine::Log::setConsoleEnabled(true); }
-
-    engine::Engine engine{3};
-    engine::LogRecorder log;
-    engine::SceneLoader loader;
+    EffectTemplatesTest() : EngineFixture(3) {}
 };
 
 TEST_P(EffectTemplatesTest, LoadsCleanlyWithARootSystemThatWaitsToBePlayed) {

@@ -16,6 +16,7 @@
 #include "game/track/FinWall.h"
 #include "game/track/LevelEnd.h"
 #include "game/track/Ramps.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -38,18 +39,9 @@ const Piece kPieces[] = {
     {"FinMoney", "FinMoney"}, {"FinishLine", "Finish"},   {"FinWall", nullptr},
     {"LevelEnd", nullptr},    {"FinRoad", nullptr},       {"FinRoadEnd", nullptr}};
 
-class FinishTemplatesTest : public ::testing::TestWithParam<Piece> {
+class FinishTemplatesTest : public testing_support::EngineFixture<::testing::TestWithParam<Piece>> {
 protected:
-    FinishTemplatesTest() {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-    }
-    ~FinishTemplatesTest() override { engine::Log::setConsoleEnabled(true); }
-
-    engine::Engine engine{3};
-    engine::LogRecorder log;
-    engine::SceneLoader loader;
+    FinishTemplatesTest() : EngineFixture(3) {}
 };
 
 TEST_P(FinishTemplatesTest, LoadsCleanlyTaggedWithAnOpenVolume) {
