@@ -67,7 +67,7 @@ void RunSummary::event(std::string_view name, std::initializer_list<engine::Trac
 }
 
 void RunSummary::beginRun() {
-    engine::Engine& e = engine::Engine::current();
+    const engine::Engine& e = engine::Engine::current();
     current_ = Run{};
     crashed_ = false;
     running_ = true;
@@ -81,7 +81,7 @@ void RunSummary::beginRun() {
 }
 
 void RunSummary::afterFrame() {
-    engine::Engine& e = engine::Engine::current();
+    const engine::Engine& e = engine::Engine::current();
     if (e.sceneLoads() != sceneLoads_) {
         if (running_) endRun();
         sceneLoads_ = e.sceneLoads();
@@ -91,7 +91,7 @@ void RunSummary::afterFrame() {
 }
 
 void RunSummary::observeScene() {
-    engine::Engine& e = engine::Engine::current();
+    const engine::Engine& e = engine::Engine::current();
     current_.frames = e.time().frameCount() - runStartFrame_;
     current_.highScore = e.settings().getFloat("HighScoreZ", 0.0f);
     const game::EX_GameManager* manager = manager_.get();

@@ -40,14 +40,20 @@ public:
     static bool exists();
 
     World& world() { return *world_; }
+    const World& world() const { return *world_; }
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     PhysicsWorld& physics() { return *physics_; }
     TweenEngine& tweens() { return tweens_; }
+    const TweenEngine& tweens() const { return tweens_; }
     Settings& settings() { return *settings_; }
+    const Settings& settings() const { return *settings_; }
     Haptics& haptics() { return *haptics_; }
     Audio& audio() { return *audio_; }
+    const Audio& audio() const { return *audio_; }
     AnalyticsSink& analytics() { return *analytics_; }
     // Null until the application attaches the resource loader.
     AssetLoader* assets() { return assets_; }

@@ -38,10 +38,10 @@
 #include "game/track/Platforms.h"
 #include "game/track/Ramps.h"
 #include "game/track/Traps.h"
+#include "game/ui/Breathe.h"
 #include "game/ui/EX_UIManager.h"
 #include "game/ui/InterfaceButton.h"
 #include "game/ui/MoneyFlight.h"
-#include "game/ui/Pulse.h"
 #include "game/ui/StageUIManager.h"
 #include "game/ui/StartButton.h"
 #include "game/ui/StartHint.h"
@@ -66,7 +66,7 @@ void registerGameComponents() {
     types.add<InterfaceButton>("InterfaceButton");
     types.add<StageUIManager>("StageUIManager");
     types.add<StartHint>("StartHint");
-    types.add<Pulse>("Pulse");
+    types.add<Breathe>("Breathe");
     types.add<MoneyFlight>("MoneyFlight");
     types.add<CameraFollow>("CameraFollow");
     types.add<LookAtCamera>("LookAtCamera");

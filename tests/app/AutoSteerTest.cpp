@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct SteerCase {
     float lowest;  // the target must fall within [lowest, highest]
     float highest;
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AutoSteerTest : public ::testing::TestWithParam<SteerCase> {};
 

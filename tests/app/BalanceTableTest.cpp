@@ -1,8 +1,10 @@
 #include "app/BalanceTable.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +25,11 @@ struct TraceCase {
     int walls;
     float finishDistance;
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const TraceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BalanceReadRunTest : public ::testing::TestWithParam<TraceCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ struct ScreenState {
     const char* name;
     void (*reach)(engine::Engine&);
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const ScreenState& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void frames(engine::Engine& e, int count) {
     for (int i = 0; i < count; ++i) e.frame(1.0f / 60.0f);

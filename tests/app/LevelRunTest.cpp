@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,6 +17,11 @@ struct LevelCase {
     int index;  // the saved level number the run starts from
     const char* name;
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Where the level's end (and so its finish road) begins along the road, from the shipped file.
 float levelEndZ(const std::string& level) {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/ComponentTypes.h"
 #include "engine/core/FieldVisitor.h"
@@ -159,7 +160,11 @@ void World::dontDestroyOnLoad(GameObject& object) {
     root->gameObject().survivesSceneLoad_ = true;
 }
 
-GameObject* World::find(std::string_view path) const {
+GameObject* World::find(std::string_view path) {
+    return const_cast<GameObject*>(std::as_const(*this).find(path));
+}
+
+const GameObject* World::find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     if (slash == std::string_view::npos) {

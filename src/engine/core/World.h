@@ -56,7 +56,8 @@ public:
         }
     }
     // The first active object with this name, or a '/'-separated path from a root object.
-    GameObject* find(std::string_view path) const;
+    GameObject* find(std::string_view path);
+    const GameObject* find(std::string_view path) const;
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }

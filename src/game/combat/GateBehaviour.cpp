@@ -17,6 +17,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/combat/FillBar.h"
 #include "game/core/EX_GameManager.h"
+#include "game/core/HitPulse.h"
 #include "game/economy/DPManager.h"
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/PlayerController.h"
@@ -197,11 +198,7 @@ void GateBehaviour::Hit(float DMG, OrbTypes) {
     } else {
         SetGateValue(_gateValue + (isLimitedGate ? LimitValue : DMG));
     }
-    engine::TweenEngine& tweens = engine::context::tweens();
-    tweens.complete(gameObject());
-    tweens.scale(gameObject(), kPulse, kPulseSeconds)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo);
+    hitPulse(gameObject(), kPulse, kPulseSeconds);
 }
 
 void GateBehaviour::reflect(engine::FieldVisitor& v) {

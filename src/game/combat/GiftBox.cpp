@@ -16,6 +16,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/combat/OrbBehaviour.h"
 #include "game/core/EX_GameManager.h"
+#include "game/core/HitPulse.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
 #include "game/track/ObstacleMovement.h"
@@ -79,13 +80,7 @@ void GiftBox::showHealth() {
 
 void GiftBox::Hit(float DMG, OrbTypes type) {
     engine::MeshRenderer* model = BoxRenderer.get();
-    engine::TweenEngine& tweens = engine::context::tweens();
-    if (model) {
-        tweens.complete(model->gameObject());
-        tweens.scale(model->gameObject(), kHitPulse, kHitPulseSeconds)
-            .setRelative()
-            .setLoops(2, engine::LoopType::Yoyo);
-    }
+    if (model) hitPulse(model->gameObject(), kHitPulse, kHitPulseSeconds);
     BoxHealth = std::clamp(BoxHealth - DMG, 0.0f, BoxMaxHealth);
     showHealth();
     if (type == OrbTypes::Ice) {

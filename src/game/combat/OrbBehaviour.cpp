@@ -9,8 +9,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
-#include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
+#include "game/core/HitPulse.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
@@ -48,13 +48,7 @@ void OrbBehaviour::Hit(float DMG, OrbTypes type) {
     OrbValue = std::clamp(OrbValue + DMG, 0.0f, MaxOrbValue);
     if (engine::Label* value = OrbValueText.get())
         value->text = EX_CurrencyManager::MoneyToText(OrbValue);
-    if (engine::GameObject* model = CurrentOrb.get()) {
-        engine::TweenEngine& tweens = engine::context::tweens();
-        tweens.complete(*model);
-        tweens.scale(*model, kPulse, kPulseSeconds)
-            .setRelative()
-            .setLoops(2, engine::LoopType::Yoyo);
-    }
+    if (engine::GameObject* model = CurrentOrb.get()) hitPulse(*model, kPulse, kPulseSeconds);
     if (type == OrbTypes::Fire) burn.Ignite(DMG);
 }
 

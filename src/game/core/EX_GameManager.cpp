@@ -16,6 +16,7 @@
 #include "engine/render/ui/UiRect.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/HitPulse.h"
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
@@ -32,6 +33,8 @@ namespace game {
 
 namespace {
 
+// The kart gathers speed from standstill over this long when a run starts.
+constexpr float kRampUpSeconds = 1.0f;
 constexpr int kStarsPerHit = 5;
 // The most stars (and as many holders) in the air at once that their parents keep room for.
 constexpr std::size_t kStarsInFlight = 128;
@@ -99,11 +102,7 @@ void EX_GameManager::StartGame() {
         engine::Log::error("EX_GameManager has no player kart; the run has nothing to drive");
         return;
     }
-    kart->RotateWheels = true;
-    engine::Ref<PlayerController> kartRef = player;
-    engine::context::tweens().value(0.0f, kart->CarSpeed, 1.0f, [kartRef](float speed) {
-        if (kartRef) kartRef->currentSpeed = speed;
-    });
+    kart->StartDriving(kRampUpSeconds);
 }
 
 void EX_GameManager::Win() {
@@ -236,7 +235,7 @@ void EX_GameManager::releaseStar(engine::GameObject& star) {
 void EX_GameManager::creditKartXP(float xp) {
     PlayerController* kart = player.get();
     if (!kart) return;
-    kart->CurrentKartXP += xp;
+    kart->GainXP(xp);
     SetProgressBar();
     kart->SetKart(false);
 }
@@ -289,11 +288,7 @@ void EX_GameManager::StarParticle() {
     }
     engine::Transform* pulsing = bar->transform().child(0);
     if (!pulsing) return;
-    engine::context::tweens().complete(pulsing->gameObject());
-    engine::context::tweens()
-        .scale(pulsing->gameObject(), engine::Vec3(0.075f), 0.075f)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo);
+    hitPulse(pulsing->gameObject(), 0.075f, 0.075f);
 }
 
 void EX_GameManager::reflect(engine::FieldVisitor& v) {

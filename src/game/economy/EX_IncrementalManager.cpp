@@ -16,6 +16,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/HitPulse.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
@@ -234,9 +235,7 @@ engine::GameObject* EX_IncrementalManager::cardOf(const Incremental& inc) {
 void EX_IncrementalManager::pulse(const Incremental& inc) {
     engine::GameObject* card = cardOf(inc);
     if (!card) return;
-    engine::TweenEngine& tweens = engine::context::tweens();
-    tweens.complete(*card);
-    tweens.scale(*card, 0.015f, 0.1f).setRelative().setLoops(2, engine::LoopType::Yoyo);
+    hitPulse(*card, 0.015f, 0.1f);
 }
 
 // A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
@@ -252,7 +251,7 @@ void EX_IncrementalManager::giveKartXP() {
     const float fromRun = std::max(0.0f, player->CurrentKartXP - savedXP);
     engine::Settings& saved = engine::context::settings();
     saved.setFloat("CurrentKartXP", savedXP + gain);
-    player->CurrentKartXP = savedKartXP() + fromRun;
+    player->SetKartXP(savedKartXP() + fromRun);
     player->SetKart(false);
     if (EX_GameManager* game = EX_GameManager::Instance()) game->SetProgressBar();
 }

@@ -21,6 +21,7 @@
 #include "game/combat/BulletBehaviour.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/HitPulse.h"
 #include "game/core/IInteractable.h"
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_IncrementalManager.h"
@@ -378,17 +379,12 @@ void PlayerController::SortOrbs() {
 
 void PlayerController::SetStartOrbs() {
     const float value = bulletOrbValue();
-    engine::TweenEngine& tweens = engine::context::tweens();
     for (std::size_t i = 0; i < kCarriedOrbs && i < OrbObjList.size(); ++i) {
         PlayerOrb* orb = OrbObjList[i].get();
         if (!orb) continue;
         orb->OrbValue = value;
         orb->SetOrb();
-        tweens.complete(orb->gameObject());
-        tweens.scale(orb->gameObject(), 0.075f, 0.075f)
-            .setRelative()
-            .setLoops(2, engine::LoopType::Yoyo)
-            .setDelay(static_cast<float>(i) / 10.0f);
+        hitPulse(orb->gameObject(), 0.075f, 0.075f).setDelay(static_cast<float>(i) / 10.0f);
     }
     if (startOrbIndex_ >= 0 && static_cast<std::size_t>(startOrbIndex_) < orbList.size())
         orbList[static_cast<std::size_t>(startOrbIndex_)].value = value;
@@ -471,6 +467,22 @@ float PlayerController::FindFillAmount() const {
     return KartEvolution::of(CurrentKartXP, XPReqList).fill;
 }
 
+void PlayerController::GainXP(float xp) {
+    CurrentKartXP += xp;
+}
+
+void PlayerController::SetKartXP(float xp) {
+    CurrentKartXP = xp;
+}
+
+void PlayerController::StartDriving(float seconds) {
+    RotateWheels = true;
+    const engine::Ref<PlayerController> self(this);
+    engine::context::tweens().value(0.0f, CarSpeed, seconds, [self](float speed) {
+        if (self) self->currentSpeed = speed;
+    });
+}
+
 void PlayerController::SetKart(bool start) {
     const Karts* previous = nullptr;
     for (const Karts& kart : KartList) {
@@ -498,12 +510,7 @@ void PlayerController::playEvolveEffects() {
     engine::GameObject* particle = EvolveParticle.get();
     if (auto* system = particle ? particle->getComponent<engine::ParticleSystem>() : nullptr)
         system->play();
-    engine::TweenEngine& tweens = engine::context::tweens();
-    tweens.complete(kEvolvePopId);
-    tweens.scale(gameObject(), 0.1f, 0.1f)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo)
-        .setId(kEvolvePopId);
+    hitPulse(gameObject(), 0.1f, 0.1f, kEvolvePopId);
     SpawnText("EVOLVED!", kEvolveTextColor);
 }
 

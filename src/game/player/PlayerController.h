@@ -102,6 +102,10 @@ public:
     void SetStartOrbs();
     PlayerOrb* CurrentOrb() const;
 
+    // The run's start: the wheels turn and the kart gathers speed from standstill to CarSpeed
+    // over `seconds`.
+    void StartDriving(float seconds);
+
     // Auto-fire.
     void Shoot();
 
@@ -115,6 +119,9 @@ public:
     // `peel` is the banana's model, squashed once the kart has run it over.
     void BananaSlip(engine::GameObject& peel);
     void FinWallCrash();
+    // An obstacle the kart drives into throws it back to `speed`, from which it gathers speed
+    // again.
+    void KnockBack(float speed);
 
     // The end of the run, by the end of the road or a crash into a finish wall: the kart stops
     // and stops firing, the win follows, and the distance past the level end is returned and
@@ -124,6 +131,10 @@ public:
     // Evolution.
     int FindKartLevel() const;
     float FindFillAmount() const;
+    // XP earned on the track (a shot-down enemy's).
+    void GainXP(float xp);
+    // The XP the kart has, as the shop's kart upgrade leaves it.
+    void SetKartXP(float xp);
     void SetKart(bool start);
     void SpawnText(const std::string& text, const engine::Color& color);
 
@@ -153,6 +164,18 @@ private:
     void knockAway(engine::GameObject& object, float jumpPower);
     void hitBarricade(engine::GameObject& barricade);
     void endStun();
+    // The banana skid, step by step: two full turns of the kart's model, an overshoot past
+    // straight ahead, back to straight; then the orb column, which rode on the kart meanwhile,
+    // returns to the model and the stun ends.
+    struct SkidParts {
+        engine::Ref<engine::GameObject> model;
+        engine::Ref<engine::GameObject> orbColumn;
+        engine::Ref<engine::GameObject> columnParent;
+    };
+    void skidSpin(const SkidParts& parts);
+    void skidOvershoot(const SkidParts& parts);
+    void skidStraighten(const SkidParts& parts);
+    void skidRecover(const SkidParts& parts);
     // The kart's visual root (its first child), which wobbles and spins while the body does not.
     engine::GameObject* visualRoot() const;
 

@@ -129,40 +129,58 @@ void PlayerController::BananaSlip(engine::GameObject& peel) {
         return;
     }
     // The orb column rides on the kart itself while the model spins, so the orbs keep trailing.
-    const engine::Ref<engine::GameObject> orbColumn(&column->gameObject());
-    const engine::Ref<engine::GameObject> columnParent(&column->parent()->gameObject());
+    const SkidParts parts{engine::Ref(root), engine::Ref(&column->gameObject()),
+                          engine::Ref(&column->parent()->gameObject())};
     column->setParent(&transform(), true);
     if (kart->Chibi) tweens().localRotate(*kart->Chibi, {0.0f, 0.0f, -15.0f}, 0.25f);
+    skidSpin(parts);
+}
+
+void PlayerController::skidSpin(const SkidParts& parts) {
     const engine::Ref<PlayerController> self(this);
-    const engine::Ref<engine::GameObject> spin(root);
     tweens()
-        .localRotate(*root, {0.0f, -730.0f, 0.0f}, 1.0f, engine::RotateMode::FullTurn)
+        .localRotate(*parts.model, {0.0f, -730.0f, 0.0f}, 1.0f, engine::RotateMode::FullTurn)
         .setRelative()
         .setEase(kSwing)
-        .onComplete([self, spin, orbColumn, columnParent] {
-            if (!self || !spin) return;
-            tweens()
-                .localRotate(*spin, {0.0f, 5.0f, 0.0f}, 0.125f)
-                .setEase(kSwing)
-                .onComplete([self, spin, orbColumn, columnParent] {
-                    if (!self || !spin) return;
-                    Karts* model = self->CurrentKart();
-                    if (model && model->Chibi)
-                        tweens().localRotate(*model->Chibi, engine::Vec3(0.0f), 0.125f);
-                    tweens()
-                        .localRotate(*spin, engine::Vec3(0.0f), 0.125f)
-                        .setEase(kSwing)
-                        .onComplete([self, orbColumn, columnParent] {
-                            if (!self) return;
-                            if (orbColumn && columnParent) {
-                                engine::Transform& t = orbColumn->transform();
-                                t.setParent(&columnParent->transform(), true);
-                                t.setLocalPosition({0.0f, 0.0f, -2.3f});
-                            }
-                            self->endStun();
-                        });
-                });
+        .onComplete([self, parts] {
+            if (self && parts.model) self->skidOvershoot(parts);
         });
+}
+
+void PlayerController::skidOvershoot(const SkidParts& parts) {
+    const engine::Ref<PlayerController> self(this);
+    tweens()
+        .localRotate(*parts.model, {0.0f, 5.0f, 0.0f}, 0.125f)
+        .setEase(kSwing)
+        .onComplete([self, parts] {
+            if (self && parts.model) self->skidStraighten(parts);
+        });
+}
+
+void PlayerController::skidStraighten(const SkidParts& parts) {
+    Karts* kart = CurrentKart();
+    if (kart && kart->Chibi) tweens().localRotate(*kart->Chibi, engine::Vec3(0.0f), 0.125f);
+    const engine::Ref<PlayerController> self(this);
+    tweens()
+        .localRotate(*parts.model, engine::Vec3(0.0f), 0.125f)
+        .setEase(kSwing)
+        .onComplete([self, parts] {
+            if (self) self->skidRecover(parts);
+        });
+}
+
+void PlayerController::skidRecover(const SkidParts& parts) {
+    if (parts.orbColumn && parts.columnParent) {
+        engine::Transform& t = parts.orbColumn->transform();
+        t.setParent(&parts.columnParent->transform(), true);
+        t.setLocalPosition({0.0f, 0.0f, -2.3f});
+    }
+    endStun();
+}
+
+void PlayerController::KnockBack(float speed) {
+    ObstacleHit = true;
+    currentSpeed = speed;
 }
 
 void PlayerController::FinWallCrash() {

@@ -53,8 +53,7 @@ void Obstacles::knockBackKart() {
                              "': no player kart to knock back");
         return;
     }
-    kart->ObstacleHit = true;
-    kart->currentSpeed = kKnockBackSpeed;
+    kart->KnockBack(kKnockBackSpeed);
     const engine::Vec3 kartAt = kart->transform().position();
     const float midZ = (kartAt.z + transform().position().z) * 0.5f;
     if (ParticleManager* particles = ParticleManager::Instance()) {

@@ -8,6 +8,7 @@
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/UiRect.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/core/HitPulse.h"
 
 namespace game {
 
@@ -53,9 +54,7 @@ void MoneyFlight::land(engine::GameObject& coin) {
     coin.setActive(false);
     engine::GameObject* target = Target.get();
     if (!target) return;
-    engine::TweenEngine& tweens = engine::context::tweens();
-    tweens.complete(*target);
-    tweens.scale(*target, 0.2f, 0.08f).setRelative().setLoops(2, engine::LoopType::Yoyo);
+    hitPulse(*target, 0.2f, 0.08f);
 }
 
 void MoneyFlight::reflect(engine::FieldVisitor& v) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/audio/Synth.h"
+#include "support/CaseNames.h"
 #include "support/Samples.h"
 
 namespace {
@@ -35,12 +38,23 @@ TEST(SynthTest, TheClipLastsAsLongAsItsLatestToneAndItsLoudestSampleIsOne) {
     EXPECT_GT(peak(part(clip.samples, gapEnd, clip.samples.size())), 0.2f);
 }
 
-class SynthWaveTest : public testing::TestWithParam<Wave> {};
+struct WaveCase {
+    const char* name;
+    Wave wave;
+};
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const WaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SynthWaveTest : public testing::TestWithParam<WaveCase> {};
 
 // A clip that started or stopped on a loud sample would click.
 TEST_P(SynthWaveTest, EveryWaveRisesFromAndFadesToSilence) {
     const engine::AudioClip clip = Synth::make(
-        {{.wave = GetParam(), .fromHz = 400, .toHz = 900, .seconds = 0.2f, .attack = 0.004f}}, 1);
+        {{.wave = GetParam().wave, .fromHz = 400, .toHz = 900, .seconds = 0.2f, .attack = 0.004f}},
+        1);
     ASSERT_FALSE(clip.samples.empty());
     const std::size_t n = clip.samples.size();
     EXPECT_LT(std::fabs(clip.samples.front()), 0.01f);
@@ -49,7 +63,11 @@ TEST_P(SynthWaveTest, EveryWaveRisesFromAndFadesToSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, SynthWaveTest,
-                         testing::Values(Wave::Sine, Wave::Square, Wave::Saw, Wave::Noise));
+                         testing::Values(WaveCase{"Sine", Wave::Sine},
+                                         WaveCase{"Square", Wave::Square},
+                                         WaveCase{"Saw", Wave::Saw},
+                                         WaveCase{"Noise", Wave::Noise}),
+                         testing_support::NameAsPrinted());
 
 TEST(SynthTest, APitchSweepRisesFromItsFirstToItsLastFrequency) {
     const engine::AudioClip clip =

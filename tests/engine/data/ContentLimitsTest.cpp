@@ -13,6 +13,7 @@
 #include "game/GameComponents.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/services/ObjectPool.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -20,17 +21,9 @@ using engine::LogLevel;
 namespace fs = std::filesystem;
 
 // Content written for the test into a resource directory of its own.
-class ContentLimitsTest : public ::testing::Test {
+class ContentLimitsTest : public testing_support::EngineFixture<> {
 protected:
-    void SetUp() override {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        loader.resources().setRoot(dir.path().string());
-        engine.setAssetLoader(&loader);
-        engine.setSceneBuilder(engine::makeSceneBuilder(loader));
-    }
-    void TearDown() override { engine::Log::setConsoleEnabled(true); }
+    ContentLimitsTest() : EngineFixture(5) { loader.resources().setRoot(dir.path().string()); }
 
     void write(const std::string& resource, const std::string& text) {
         const fs::path file = dir.path() / (resource + ".json");
@@ -47,9 +40,6 @@ protected:
     }
 
     enginetest::TempDirectory dir;
-    engine::LogRecorder log;
-    engine::SceneLoader loader;
-    engine::Engine engine{5};
 };
 
 TEST_F(ContentLimitsTest, ObjectsNestedTensOfThousandsDeepStopAtTheLimitWithOneError) {

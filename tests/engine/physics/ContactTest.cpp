@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/Log.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -334,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Corners, OrientedBoxCornerTest,
                                            CornerCase{Vec3(1.1f, 0, 1.1f), false},
                                            CornerCase{Vec3(0.9f, 0, 0.9f), true},
                                            CornerCase{Vec3(1.3f, 1.2f, 0), true},
-                                           CornerCase{Vec3(1.3f, 1.4f, 0), false}));
+                                           CornerCase{Vec3(1.3f, 1.4f, 0), false}),
+                         testing_support::NameAsPrinted());
 
 class HandlerActionTest : public ContactTest, public ::testing::WithParamInterface<Hits::Action> {};
 

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WorldShape.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"sphere on an edge", cube(Vec3(0.0f)),
                     WorldShape::sphere(Vec3(1.3f, 1.3f, 0), 0.45f), true},
         OverlapCase{"sphere inside a box", WorldShape::box(Vec3(0.0f), Quat(1, 0, 0, 0), Vec3(5)),
-                    WorldShape::sphere(Vec3(1, 2, 3), 0.1f), true}));
+                    WorldShape::sphere(Vec3(1, 2, 3), 0.1f), true}),
+    testing_support::NameAsPrinted());
 
 class ColliderShapeTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -129,6 +131,11 @@ struct ShadowCase {
     float opacity;
     float diameter;
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const ShadowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScenePainterShadowTest : public ScenePainterTest,
                                public ::testing::WithParamInterface<ShadowCase> {};

@@ -11,6 +11,8 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/core/OrbTypes.h"
+#include "support/CaseNames.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -50,12 +52,10 @@ const ElementLook kLooks[] = {
     {game::OrbTypes::Lightning, violet, Primitive::Sphere, yellow, Primitive::Box},
 };
 
-class ElementLookTest : public ::testing::TestWithParam<const char*> {
+class ElementLookTest
+    : public testing_support::EngineFixture<::testing::TestWithParam<const char*>> {
 protected:
-    ElementLookTest() {
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-    }
+    ElementLookTest() : EngineFixture(1) {}
     const GameObject& look(game::OrbTypes element) {
         const engine::Ref<GameObject> authored = loader.loadTemplate(engine.world(), GetParam());
         const engine::Transform* found =
@@ -63,10 +63,6 @@ protected:
         if (!found) throw std::runtime_error("no look for " + std::string(OrbTypeName(element)));
         return found->gameObject();
     }
-
-    engine::LogRecorder log;
-    engine::Engine engine{1};
-    engine::SceneLoader loader;
 };
 
 TEST_P(ElementLookTest, EachElementHasItsOwnColourAndShapeCue) {
@@ -94,7 +90,8 @@ TEST_P(ElementLookTest, EachElementHasItsOwnColourAndShapeCue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ElementLookTest, ::testing::Values("Orb", "Bullet"));
+INSTANTIATE_TEST_SUITE_P(Templates, ElementLookTest, ::testing::Values("Orb", "Bullet"),
+                         testing_support::NameAsPrinted());
 
 // A bullet leaves a short glowing trail of its own element's colour, gone within a fifth of a
 // second so it never hides what lies ahead.

@@ -14,6 +14,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ParticleManager.h"
+#include "support/EngineFixture.h"
 #include "support/SkippingFieldVisitor.h"
 
 namespace {
@@ -31,18 +32,13 @@ protected:
 };
 
 // The shipped game scene, loaded from the resources as the game loads it.
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public testing_support::EngineFixture<> {
 protected:
+    GameSceneTest() : EngineFixture(3) {}
     void SetUp() override {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        engine.setAssetLoader(&loader);
-        engine.setSceneBuilder(engine::makeSceneBuilder(loader));
         engine.loadScene("Game");
         engine.frame(1.0f / 60.0f);
     }
-    void TearDown() override { engine::Log::setConsoleEnabled(true); }
 
     bool pooled(const GameObject& prefab) const {
         for (const auto& entry : game::ObjectPool::Instance()->objectsToPool) {
@@ -50,10 +46,6 @@ protected:
         }
         return false;
     }
-
-    engine::LogRecorder log;
-    engine::SceneLoader loader;
-    engine::Engine engine{3};
 };
 
 // Two seconds of a run: the kart drives and fires (its bullets come from the pool, or the pool

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,11 @@ struct RewardCase {
     bool offered;
 };
 
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RewardButtonTest : public ShopTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardButtonTest, ShowsOnlyWhenSavedAsOneAndGrantsTheUpgradeFree) {
@@ -171,6 +177,11 @@ struct KartUpCase {
     bool label;
     int tierAfter;
 };
+
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const KartUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KartUpPurchaseTest : public ShopTest, public ::testing::WithParamInterface<KartUpCase> {};
 

@@ -11,6 +11,7 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/player/PlayerController.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -34,20 +35,16 @@ bool isInside(const Ref<GameObject>& part, const GameObject& model) {
 }
 
 // The shipped kart: every model the evolution steps through is wired to its own parts.
-class KartTemplateTest : public ::testing::Test {
+class KartTemplateTest : public testing_support::EngineFixture<> {
 protected:
+    KartTemplateTest() : EngineFixture(5) {}
     void SetUp() override {
-        engine::registerEngineComponents();
-        game::registerGameComponents();
         kartTemplate = loader.loadTemplate(engine.world(), "Kart");
         ASSERT_TRUE(kartTemplate);
         kart = kartTemplate->getComponent<game::PlayerController>();
         ASSERT_NE(kart, nullptr);
     }
 
-    engine::LogRecorder log;
-    engine::Engine engine{5};
-    engine::SceneLoader loader;
     Ref<GameObject> kartTemplate;
     game::PlayerController* kart = nullptr;
 };

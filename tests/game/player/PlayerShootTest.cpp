@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 #include <vector>
 
@@ -58,7 +60,10 @@ TEST_P(PlayerShotSpacingTest, ShotsComeATenthOfASecondPlusOneOverTheRateApart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, PlayerShotSpacingTest, testing::Values(2.0f, 5.0f, 30.0f, 500.0f));
+INSTANTIATE_TEST_SUITE_P(Rates, PlayerShotSpacingTest, testing::Values(2.0f, 5.0f, 30.0f, 500.0f),
+                         [](const testing::TestParamInfo<float>& rate) {
+                             return "Rate" + std::to_string(static_cast<int>(rate.param));
+                         });
 
 TEST_F(PlayerShootTest, ABulletCarriesTheFrontOrbAtTheTriggerFromTheMuzzleAtLaunch) {
     setRate(3);

@@ -8,6 +8,8 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
+#include "support/CaseNames.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -28,17 +30,10 @@ const std::vector<std::string> kEffects{"BulletHit",
                                         "OrbCollectParticle",
                                         "WaterParticle"};
 
-class EffectTemplatesTest : public ::testing::TestWithParam<std::string> {
+class EffectTemplatesTest
+    : public testing_support::EngineFixture<::testing::TestWithParam<std::string>> {
 protected:
-    EffectTemplatesTest() {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-    }
-    ~EffectTemplatesTest() override { engine::Log::setConsoleEnabled(true); }
-
-    engine::Engine engine{3};
-    engine::LogRecorder log;
-    engine::SceneLoader loader;
+    EffectTemplatesTest() : EngineFixture(3) {}
 };
 
 TEST_P(EffectTemplatesTest, LoadsCleanlyWithARootSystemThatWaitsToBePlayed) {
@@ -59,7 +54,8 @@ TEST_P(EffectTemplatesTest, LoadsCleanlyWithARootSystemThatWaitsToBePlayed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EffectTemplatesTest, ::testing::ValuesIn(kEffects));
+INSTANTIATE_TEST_SUITE_P(Effects, EffectTemplatesTest, ::testing::ValuesIn(kEffects),
+                         testing_support::NameAsPrinted());
 
 TEST(EffectTemplateColours, EveryKindHasItsOwnColour) {
     engine::Log::setConsoleEnabled(false);

@@ -10,23 +10,19 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/services/ObjectPool.h"
+#include "support/EngineFixture.h"
 
 namespace testing_support {
 
 // An engine whose scene holds only an object pool serving the templates a test adds before
 // loading it.
-class PoolFixture : public ::testing::Test {
+class PoolFixture : public EngineFixture<> {
 protected:
-    PoolFixture() {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
+    PoolFixture() : EngineFixture(99) {
         engine.setSceneBuilder([this](engine::World& world, const std::string&) {
             world.createObject("Pool").addComponent<game::ObjectPool>().objectsToPool = entries;
         });
     }
-    ~PoolFixture() override { engine::Log::setConsoleEnabled(true); }
-
     engine::World& world() { return engine.world(); }
     engine::GameObject& makeTemplate(const std::string& name) { return world().createAsset(name); }
     void list(engine::GameObject& prefab, int poolSize) {
@@ -59,8 +55,6 @@ protected:
         return false;
     }
 
-    engine::Engine engine{99};
-    engine::LogRecorder log;
     std::vector<game::ObjectPool::PooledObject> entries;
 };
 

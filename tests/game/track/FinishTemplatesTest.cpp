@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "game/track/FinWall.h"
 #include "game/track/LevelEnd.h"
 #include "game/track/Ramps.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -25,24 +28,20 @@ struct Piece {
     const char* tag;  // of the root, which carries the contact volume; nullptr: none
 };
 
+// The case's name stands for it where the test prints its parameter.
+void PrintTo(const Piece& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Piece kPieces[] = {
     {"Ramp", "Ramp"},         {"BoostPad", "Boost"},      {"Banana", "Banana"},
     {"Cone", "Cone"},         {"Barricade", "Barricade"}, {"Money", "Money"},
     {"FinMoney", "FinMoney"}, {"FinishLine", "Finish"},   {"FinWall", nullptr},
     {"LevelEnd", nullptr},    {"FinRoad", nullptr},       {"FinRoadEnd", nullptr}};
 
-class FinishTemplatesTest : public ::testing::TestWithParam<Piece> {
+class FinishTemplatesTest : public testing_support::EngineFixture<::testing::TestWithParam<Piece>> {
 protected:
-    FinishTemplatesTest() {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-    }
-    ~FinishTemplatesTest() override { engine::Log::setConsoleEnabled(true); }
-
-    engine::Engine engine{3};
-    engine::LogRecorder log;
-    engine::SceneLoader loader;
+    FinishTemplatesTest() : EngineFixture(3) {}
 };
 
 TEST_P(FinishTemplatesTest, LoadsCleanlyTaggedWithAnOpenVolume) {

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "game/track/ObstacleRL.h"
+#include "support/CaseNames.h"
 
 namespace track_test {
 namespace {
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, ObstacleRLTest,
                                            VariantCase{true, true, true, 0},
                                            VariantCase{false, true, false, 1},
                                            VariantCase{false, false, true, 2},
-                                           VariantCase{false, false, false, 2}));
+                                           VariantCase{false, false, false, 2}),
+                         testing_support::NameAsPrinted());
 
 TEST(ObstacleRLTimingTest, ReachesTheOtherSideFourSecondsAfterADelayOfAFifthToOneSecond) {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {

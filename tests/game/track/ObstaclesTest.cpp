@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ui/Label.h"
 #include "game/track/TrackFixture.h"
+#include "support/CaseNames.h"
 #include "support/ExpectNear.h"
 
 namespace track_test {
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     Health, ObstacleCountTest,
     ::testing::Values(CountCase{3, true, 3, true, ""}, CountCase{3, true, 2, false, "1"},
                       CountCase{1, true, 1, true, ""}, CountCase{3, false, 5, false, ""},
-                      CountCase{0, true, 6, false, ""}, CountCase{-2, true, 6, false, ""}));
+                      CountCase{0, true, 6, false, ""}, CountCase{-2, true, 6, false, ""}),
+    testing_support::NameAsPrinted());
 
 TEST_F(ObstaclesTest, FreshObstacleShowsItsHealth) {
     game::Obstacles& block = obstacle("Block", {0, 1, 8}, 4);

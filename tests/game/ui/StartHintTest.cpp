@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ui/UiFixture.h"
-#include "game/ui/Pulse.h"
+#include "game/ui/Breathe.h"
 #include "game/ui/StartHint.h"
 
 namespace uitest {
@@ -12,7 +12,7 @@ protected:
     GameObject& hint = widget("Hint", {500, 60});
     StartHintTest() {
         hint.addComponent<game::StartHint>();
-        hint.addComponent<game::Pulse>();
+        hint.addComponent<game::Breathe>();
         frame();
     }
 };

@@ -7,7 +7,7 @@ namespace game {
 
 // Breathes its widget's scale up to `scale` and back, every `period` seconds each way, for as
 // long as the widget is on screen: it draws the eye to a control that is waiting for the player.
-class Pulse : public engine::Behaviour {
+class Breathe : public engine::Behaviour {
 public:
     float scale = 1.08f;
     float period = 0.6f;

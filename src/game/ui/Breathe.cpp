@@ -1,4 +1,4 @@
-#include "game/ui/Pulse.h"
+#include "game/ui/Breathe.h"
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Pulse::OnEnable() {
+void Breathe::OnEnable() {
     restScale_ = transform().localScale();
     engine::context::tweens()
         .scale(gameObject(), restScale_ * scale, period)
@@ -16,12 +16,12 @@ void Pulse::OnEnable() {
 }
 
 // A hidden widget needs no tween; it comes back at rest size and breathes anew when shown.
-void Pulse::OnDisable() {
+void Breathe::OnDisable() {
     engine::context::tweens().kill(gameObject());
     gameObject().transform().setLocalScale(restScale_);
 }
 
-void Pulse::reflect(engine::FieldVisitor& v) {
+void Breathe::reflect(engine::FieldVisitor& v) {
     v.field("scale", scale);
     v.field("period", period);
 }
