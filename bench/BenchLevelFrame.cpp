@@ -34,7 +34,7 @@ std::size_t bulletsAndParticles() {
     static std::vector<engine::ParticleSystem*> effects;
     bullets.clear();
     effects.clear();
-    const engine::World& world = engine::Engine::current().world();
+    const engine::World& world = engine::context::world();
     world.findObjectsOfType(bullets);
     world.findObjectsOfType(effects);
     std::size_t count = bullets.size();
@@ -95,6 +95,7 @@ void BM_LevelFrame(benchmark::State& state) {
         options.presets.push_back({std::string("Inc") + id + "Level", 10});
     // Not finished at the end: finishing quits, and after a quit no game starts in this process.
     app::GameSession session;
+    session.summary().setConsole(nullptr);  // standard output is the benchmark's report
     std::string error;
     if (!session.start(options, error)) {
         state.SkipWithError(error.c_str());

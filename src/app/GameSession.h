@@ -9,7 +9,7 @@
 #include "app/RunSummary.h"
 #include "app/ScriptInput.h"
 #include "app/TraceWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
 
 namespace engine {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <variant>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/economy/EX_CurrencyManager.h"
@@ -20,7 +22,7 @@ namespace {
 // Looks without the side effect of Instance(), which would make a missing manager.
 template <class T>
 T* find() {
-    return engine::Engine::current().world().findObjectOfType<T>();
+    return engine::context::world().findObjectOfType<T>();
 }
 
 const char* outcomeOf(game::EX_GameManager::STATE state) {
@@ -131,9 +133,9 @@ void RunSummary::endRun() {
                                                            {"frames", r.frames},
                                                            {"seed", seed_}};
     if (trace_) trace_->event("summary", fields);
-    if (!trace_ || !trace_->toStandardOutput()) {
+    if (console_ && !(trace_ && trace_->writesTo(console_))) {
         TraceWriter console;
-        console.open("-");
+        console.attach(console_);
         console.event("summary", fields);
     }
 }

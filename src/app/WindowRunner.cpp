@@ -35,6 +35,10 @@ private:
     engine::InputSource* driver_;
 };
 
+bool runsDone(GameSession& session, const Options& options) {
+    return options.runs && session.summary().completedRuns() >= *options.runs;
+}
+
 }  // namespace
 
 int runWindowed(const Options& options) {
@@ -79,7 +83,7 @@ int runWindowed(const Options& options) {
     const bool fixedFrames = !options.screenshotPath.empty();
     long frame = 0;
     int status = 0;
-    while (!window.quitRequested()) {
+    while (!window.quitRequested() && !runsDone(session, options)) {
         if (!fixedFrames && !window.focused()) {
             window.waitForFocus();
             continue;
@@ -89,13 +93,12 @@ int runWindowed(const Options& options) {
         renderer.render(scenePainter.paint(window.drawableSize()), window.drawableSize(),
                         &painter->paint());
         ++frame;
-        if (options.frames && frame >= *options.frames) {
-            if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
-                status = 2;
-            break;
-        }
-        window.present();
+        if (options.frames && frame >= *options.frames) break;
+        window.present(session.engine().time().targetFrameRate());
     }
+    // The frame the window ended on: after N frames, or the last of the runs asked for.
+    if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
+        status = 2;
     session.finish();
     return status;
 }

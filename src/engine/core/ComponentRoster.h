@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/TypeTable.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ public:
     static const std::vector<T*>& all() { return list(); }
 
 private:
-    static std::vector<T*>& list() { return Engine::current().rosters().of<T>(); }
+    static std::vector<T*>& list() { return context::rosters().of<T>(); }
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/tween/TweenEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Log.h"
 
@@ -21,10 +21,6 @@ Vec4 toVec4(const Quat& q) {
 
 Quat toQuat(const Vec4& v) {
     return Quat(v.w, v.x, v.y, v.z);
-}
-
-Random& random() {
-    return Engine::current().random();
 }
 
 Quat slerpShortest(const Quat& from, const Quat& to, float t) {
@@ -66,7 +62,7 @@ int mixInt(int from, int to, float eased) {
 // Room for the tweens that end in one step of a busy frame, so ending them never allocates.
 constexpr std::size_t kExpectedEndsPerStep = 512;
 
-TweenEngine::TweenEngine() {
+TweenEngine::TweenEngine(Random& random) : random_(random) {
     endedInStep_.reserve(kExpectedEndsPerStep);
 }
 TweenEngine::~TweenEngine() = default;
@@ -81,6 +77,7 @@ Tween TweenEngine::create(TweenKind kind, GameObject* target, float duration) {
     s.kind = kind;
     s.duration = duration;
     TweenRecord& r = pool_.record(index);
+    r.startOrder = nextStartOrder_++;
     if (target) {
         r.target = Ref<GameObject>(target);
         s.set(TweenState::HasTarget, true);
@@ -342,6 +339,7 @@ void TweenEngine::step(float deltaSeconds) {
             }
         }
     }
+    sortEndedByStartOrder();
     // By index: a callback may end more tweens (complete) while this runs.
     for (std::size_t i = 0; i < endedInStep_.size(); ++i) runEndCallbacks(endedInStep_[i]);
     endedInStep_.clear();
@@ -359,7 +357,7 @@ void TweenEngine::advance(std::uint32_t index, float seconds) {
         finish(index, true);
         return;
     }
-    if (clock == ClockStep::NewPlay && s.isShake()) pool_.record(index).shake.restart(random());
+    if (clock == ClockStep::NewPlay && s.isShake()) pool_.record(index).shake.restart(random_);
     if (!apply(index, s.progress())) return;
     if (s.has(TweenState::Alive) && s.has(TweenState::HasUpdate)) pool_.record(index).onUpdate();
 }
@@ -427,11 +425,11 @@ void TweenEngine::readStartValue(std::uint32_t index) {
         }
         case TweenKind::ShakePosition:
             s.from = Vec4(t.localPosition(), 0.0f);
-            r.shake.restart(random());
+            r.shake.restart(random_);
             return;
         case TweenKind::ShakeRotation:
             s.from = toVec4(t.localRotation());
-            r.shake.restart(random());
+            r.shake.restart(random_);
             return;
         case TweenKind::Float:
         case TweenKind::Int:
@@ -489,11 +487,10 @@ void TweenEngine::applyToTransform(std::uint32_t index, GameObject& object, floa
             t.setLocalScale(glm::mix(Vec3(s.from), Vec3(s.to), eased));
             break;
         case TweenKind::ShakePosition:
-            t.setLocalPosition(Vec3(s.from) + r.shake.offsetAt(progress, random()));
+            t.setLocalPosition(Vec3(s.from) + r.shake.offsetAt(progress, random_));
             break;
         case TweenKind::ShakeRotation:
-            t.setLocalRotation(toQuat(s.from) *
-                               quatFromEuler(r.shake.offsetAt(progress, random())));
+            t.setLocalRotation(toQuat(s.from) * quatFromEuler(r.shake.offsetAt(progress, random_)));
             break;
         case TweenKind::Jump:
             t.setPosition(jumpAt(s, r, eased));
@@ -518,6 +515,13 @@ void TweenEngine::finish(std::uint32_t index, bool inStep) {
         return;
     }
     runEndCallbacks(index);
+}
+
+void TweenEngine::sortEndedByStartOrder() {
+    if (endedInStep_.size() < 2) return;
+    std::sort(endedInStep_.begin(), endedInStep_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return pool_.record(a).startOrder < pool_.record(b).startOrder;
+    });
 }
 
 void TweenEngine::runEndCallbacks(std::uint32_t index) {

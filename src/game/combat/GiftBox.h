@@ -6,8 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/combat/BurnEffect.h"
 #include "game/combat/FreezeEffect.h"
-#include "game/combat/IDamageable.h"
-#include "game/combat/IInteractable.h"
+#include "game/core/IDamageable.h"
+#include "game/core/IInteractable.h"
 
 namespace engine {
 class Label;
@@ -45,6 +45,7 @@ private:
     bool holderShown() const;
     void showHealth();
     void burst();
+    void putOutFlames();
     // Grows the box model and hides the box holder when done; a burst then shows the orb.
     void breakOpen(float seconds, bool releaseOrb);
 

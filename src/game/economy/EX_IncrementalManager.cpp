@@ -1,8 +1,10 @@
 #include "game/economy/EX_IncrementalManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/platform/Haptics.h"
@@ -10,12 +12,14 @@
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/UiRect.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -28,6 +32,10 @@ constexpr float kHiddenRowY = -200.0f;
 // its centre (room for the title).
 constexpr float kStripFill = 0.96f;
 constexpr float kStripRowDrop = -24.0f;
+// A refused card shakes this far either side (its parent's units), this often, for this long.
+constexpr float kRefusalShakeWidth = 14.0f;
+constexpr int kRefusalShakeVibrato = 18;
+constexpr float kRefusalShakeSeconds = 0.3f;
 const engine::Color kKartXPTextColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 PlayerController* kart() {
@@ -44,6 +52,12 @@ void show(const engine::Ref<engine::GameObject>& object, bool visible) {
     if (object) object->setActive(visible);
 }
 
+// The kart card sells saved XP: its tier is that of the saved XP, never of what a run has added
+// in memory, and it can be read before the kart has started.
+float savedKartXP() {
+    return engine::context::settings().getFloat("CurrentKartXP", 0.0f);
+}
+
 }  // namespace
 
 void EX_IncrementalManager::Start() {
@@ -56,7 +70,7 @@ void EX_IncrementalManager::Start() {
 }
 
 void EX_IncrementalManager::LoadIncrementals() {
-    engine::Settings& saved = engine::Engine::current().settings();
+    engine::Settings& saved = engine::context::settings();
     for (Incremental& inc : IncrementalList) {
         inc.level = saved.getInt(inc.LevelKey(), 0);
         inc.currentCost = saved.getFloat(inc.CostKey(), inc.baseCost);
@@ -85,8 +99,8 @@ void EX_IncrementalManager::bindButtons() {
             if (self && i < self->IncrementalList.size())
                 self->BuyIncrementalRW(self->IncrementalList[i].ID);
         });
-        bind(inc.DisableBtn, [self] {
-            if (self) self->DisabledHaptic();
+        bind(inc.DisableBtn, [self, i] {
+            if (self && i < self->IncrementalList.size()) self->refuse(self->IncrementalList[i]);
         });
     }
 }
@@ -109,7 +123,8 @@ float EX_IncrementalManager::FindNextCost(const Incremental& inc) {
 
 bool EX_IncrementalManager::AtMax(const Incremental& inc) {
     const PlayerController* player = kart();
-    return inc.ID == "KartUp" && player && player->FindKartLevel() > kLastUpgradableKartTier;
+    return inc.ID == "KartUp" && player &&
+           KartEvolution::of(savedKartXP(), player->XPReqList).level > kLastUpgradableKartTier;
 }
 
 bool EX_IncrementalManager::Affordable(const Incremental& inc) {
@@ -117,14 +132,17 @@ bool EX_IncrementalManager::Affordable(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::SetIncrementalButtons() {
-    const bool offerRewards = engine::Engine::current().settings().getInt("ShowRw", 0) == 1;
+    const bool offerRewards = engine::context::settings().getInt("ShowRw", 0) == 1;
     for (const Incremental& inc : IncrementalList) {
         if (inc.LevelText) inc.LevelText->text = "Lv " + std::to_string(inc.level + 1);
         if (inc.CostText) inc.CostText->text = EX_CurrencyManager::MoneyToText(inc.currentCost);
         if (AtMax(inc)) {
+            // Nothing left to offer: no price, no overlay, no free level.
             if (inc.LevelText) inc.LevelText->text = "MAX";
             if (inc.CostText) inc.CostText->gameObject().setActive(false);
             show(inc.MoneyIcon, false);
+            show(inc.RwBtn, false);
+            show(inc.DisableBtn, false);
             continue;
         }
         const bool affordable = Affordable(inc);
@@ -141,7 +159,7 @@ void EX_IncrementalManager::BuyIncremental(std::string_view ID) {
         engine::Log::warning("No upgrade '" + std::string(ID) + "' to buy");
         return;
     }
-    if (AtMax(*inc)) return;
+    if (!selling(*inc)) return;
     // The overlay hides an unaffordable card, but a press can come before the first refresh or
     // from a script; money never goes below zero for it.
     if (!Affordable(*inc)) {
@@ -159,8 +177,17 @@ void EX_IncrementalManager::BuyIncrementalRW(std::string_view ID) {
         engine::Log::warning("No upgrade '" + std::string(ID) + "' to grant");
         return;
     }
-    if (AtMax(*inc)) return;
+    if (!selling(*inc)) return;
     purchase(*inc, false);
+}
+
+bool EX_IncrementalManager::selling(const Incremental& inc) const {
+    // The cards slide out for 0.4 s after Start; a press meanwhile buys nothing.
+    if (!open_) {
+        engine::Log::warning("Cannot buy " + inc.ID + ": the shop closed when the run started");
+        return false;
+    }
+    return !AtMax(inc);
 }
 
 void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
@@ -169,12 +196,11 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
     if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
     pulse(inc);
-    engine::Engine& e = engine::Engine::current();
-    e.haptics().playPreset(engine::HapticPreset::MediumImpact);
+    engine::context::haptics().playPreset(engine::HapticPreset::MediumImpact);
     ++inc.level;
-    e.settings().setInt(inc.LevelKey(), inc.level);
+    engine::context::settings().setInt(inc.LevelKey(), inc.level);
     inc.currentCost = FindNextCost(inc);
-    e.settings().setFloat(inc.CostKey(), inc.currentCost);
+    engine::context::settings().setFloat(inc.CostKey(), inc.currentCost);
     engine::Trace::emit("purchase",
                         {{"id", std::string_view(inc.ID)}, {"level", inc.level}, {"price", price}});
     if (inc.hasEvolve) CheckEvolve(inc);
@@ -183,28 +209,34 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     SetIncrementalButtons();
 }
 
-void EX_IncrementalManager::pulse(const Incremental& inc) {
+engine::GameObject* EX_IncrementalManager::cardOf(const Incremental& inc) {
     engine::GameObject* button = inc.EnabledBtn.get();
     engine::Transform* card = button ? button->transform().parent() : nullptr;
-    if (!card) return;
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
-    tweens.complete(card->gameObject());
-    tweens.scale(card->gameObject(), 0.015f, 0.1f)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo);
+    return card ? &card->gameObject() : nullptr;
 }
 
-// A kart upgrade also hands the kart a fifth of what its current tier needs.
+void EX_IncrementalManager::pulse(const Incremental& inc) {
+    engine::GameObject* card = cardOf(inc);
+    if (!card) return;
+    engine::TweenEngine& tweens = engine::context::tweens();
+    tweens.complete(*card);
+    tweens.scale(*card, 0.015f, 0.1f).setRelative().setLoops(2, engine::LoopType::Yoyo);
+}
+
+// A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
+// keeps the XP the run added on top of the saved XP, so it never drops to a lower model.
 void EX_IncrementalManager::giveKartXP() {
     PlayerController* player = kart();
     if (!player) return;
-    const float gain = KartEvolution::upgradeGain(player->CurrentKartXP, player->XPReqList);
+    const float savedXP = savedKartXP();
+    const float gain = KartEvolution::upgradeGain(savedXP, player->XPReqList);
     if (gain <= 0.0f) return;
-    if (player->FindFillAmount() < 0.75f)
+    if (KartEvolution::of(savedXP, player->XPReqList).fill < 0.75f)
         player->SpawnText("+" + engine::NumberFormat::general(gain) + "XP", kKartXPTextColor);
-    engine::Settings& saved = engine::Engine::current().settings();
-    saved.setFloat("CurrentKartXP", saved.getFloat("CurrentKartXP", 0.0f) + gain);
-    player->CurrentKartXP = saved.getFloat("CurrentKartXP", 0.0f);
+    const float fromRun = std::max(0.0f, player->CurrentKartXP - savedXP);
+    engine::Settings& saved = engine::context::settings();
+    saved.setFloat("CurrentKartXP", savedXP + gain);
+    player->CurrentKartXP = savedKartXP() + fromRun;
     player->SetKart(false);
     if (EX_GameManager* game = EX_GameManager::Instance()) game->SetProgressBar();
 }
@@ -224,22 +256,34 @@ void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::DisabledHaptic() {
-    engine::Engine::current().haptics().playConstant(0.2f, 0.25f, 0.2f);
+    engine::context::haptics().playConstant(0.2f, 0.25f, 0.2f);
+}
+
+// A press on a card the money does not reach: the buzz, a shake of the card from side to side and
+// a short refusal, so that the answer is seen and heard as well as felt.
+void EX_IncrementalManager::refuse(const Incremental& inc) {
+    DisabledHaptic();
+    if (engine::GameObject* card = cardOf(inc)) {
+        engine::TweenEngine& tweens = engine::context::tweens();
+        tweens.complete(*card);
+        tweens.shakePosition(*card, kRefusalShakeSeconds, {kRefusalShakeWidth, 0.0f, 0.0f},
+                             kRefusalShakeVibrato, 0.0f);
+    }
+    SoundBank::play(Sound::Refuse);
 }
 
 void EX_IncrementalManager::ShowIncrementalButtons() {
     if (!IncrementalButtons) return;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(*IncrementalButtons, 0.0f, kSlideSeconds)
         .setEase(engine::Ease::OutBack);
 }
 
 void EX_IncrementalManager::CloseIncrementalButtons() {
+    open_ = false;
     if (!IncrementalButtons) return;
     const engine::Ref<engine::GameObject> row = IncrementalButtons;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(*row, kHiddenRowY, kSlideSeconds)
         .setEase(engine::Ease::InBack)
         .onComplete([row] {
@@ -252,13 +296,14 @@ void EX_IncrementalManager::ShowIncrementalButtonsOn(engine::GameObject& strip) 
     const engine::UiRect* rowRect = row ? row->getComponent<engine::UiRect>() : nullptr;
     const engine::UiRect* stripRect = strip.getComponent<engine::UiRect>();
     if (!rowRect || !stripRect || rowRect->size.x <= 0.0f) return;
-    engine::Engine::current().tweens().kill(*row);
+    engine::context::tweens().kill(*row);
     row->transform().setParent(&strip.transform(), false);
     // The strip's title keeps the top; the cards fill the width below it.
     const float fit = kStripFill * stripRect->size.x / rowRect->size.x;
     row->transform().setLocalScale({fit, fit, 1.0f});
     row->transform().setLocalPosition({0.0f, kStripRowDrop, 0.0f});
     row->setActive(true);
+    open_ = true;
     SetIncrementalButtons();
 }
 

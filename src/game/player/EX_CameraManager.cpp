@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
@@ -18,9 +19,11 @@ constexpr std::size_t kViewpointCount = 5;
 constexpr float kRigHeight = 1.0f;
 // Marks the tweens of a viewpoint change, so that a newer change can stop an older one.
 constexpr std::string_view kStateChangeId = "CameraState";
+// Marks the shakes, so that a new shake ends the last one and the lens tweens go on.
+constexpr std::string_view kShakeId = "CameraShake";
 
 engine::TweenEngine& tweens() {
-    return engine::Engine::current().tweens();
+    return engine::context::tweens();
 }
 
 }  // namespace
@@ -79,9 +82,13 @@ void EX_CameraManager::CamShake(float duration, float strength, int vibrato, int
         engine::Log::warning("EX_CameraManager cannot shake: no Camera authored");
         return;
     }
-    tweens().complete(*Camera);
-    tweens().shakePosition(*Camera, duration, engine::Vec3(strength), vibrato,
-                           static_cast<float>(randomness), true);
+    // Only what moves the camera: a field-of-view tween on the same object runs on.
+    tweens().complete(kStateChangeId);
+    tweens().complete(kShakeId);
+    tweens()
+        .shakePosition(*Camera, duration, engine::Vec3(strength), vibrato,
+                       static_cast<float>(randomness), true)
+        .setId(kShakeId);
 }
 
 void EX_CameraManager::reflect(engine::FieldVisitor& v) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ui/Button.h"
 #include "game/services/SoundBank.h"
 #include "game/ui/EX_UIManager.h"
@@ -64,6 +64,7 @@ const Named kSounds[] = {
     {"WallBreak", Sound::WallBreak},
     {"Evolve", Sound::Evolve},
     {"Win", Sound::Win},
+    {"Refuse", Sound::Refuse},
     {"Tap", Sound::Tap},
 };
 
@@ -115,9 +116,15 @@ TEST_F(SoundBankTest, EveryElementFiresItsOwnShot) {
         SoundBank::playShot(element);
         EXPECT_EQ(testing_support::soundPlays(sound), 1) << static_cast<int>(sound);
     }
-    SoundBank::playShot(static_cast<game::OrbTypes>(9));  // a broken element plays nothing
-    EXPECT_EQ(dynamic_cast<engine::RecordingAudio&>(engine.audio()).lastPlayed(),
-              SoundBank::Instance()->clipOf(Sound::ShotLightning));
+    // A broken element plays nothing, the one just past the last included (its index is the
+    // first sound after the shots).
+    for (const int broken : {4, 9}) {
+        SoundBank::playShot(static_cast<game::OrbTypes>(broken));
+        EXPECT_EQ(dynamic_cast<engine::RecordingAudio&>(engine.audio()).lastPlayed(),
+                  SoundBank::Instance()->clipOf(Sound::ShotLightning))
+            << "element " << broken;
+    }
+    EXPECT_EQ(testing_support::soundPlays(Sound::Hit), 0);
 }
 
 TEST_F(SoundBankTest, TheBankIsMadeOnceAndOutlivesSceneLoads) {

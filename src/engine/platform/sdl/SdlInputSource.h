@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Engine.h"
+#include "engine/platform/InputSource.h"
 #include "engine/platform/sdl/PointerTranslator.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
