@@ -25,6 +25,10 @@ T* find() {
     return engine::context::world().findObjectOfType<T>();
 }
 
+bool firstFingerLifted(const engine::Input& input) {
+    return input.touchCount() > 0 && input.touch(0).phase == engine::TouchPhase::Ended;
+}
+
 const char* outcomeOf(game::EX_GameManager::STATE state) {
     switch (state) {
         case game::EX_GameManager::STATE::Win:
@@ -107,6 +111,9 @@ void RunSummary::observeScene() {
         current_.widestX = std::max(current_.widestX, std::abs(p.x));
         current_.kartXP = kart->CurrentKartXP;
         current_.kartIndex = kart->CurrentKartIndex();
+        // Where a drag left the kart: what a player's finger did, seen from outside the game.
+        if (manager->state == game::EX_GameManager::STATE::Play && firstFingerLifted(e.input()))
+            engine::Trace::emit("lift", {{"x", p.x}});
     }
 }
 

@@ -333,10 +333,13 @@ void World::flushDestroys() {
         roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
                                     [](GameObject* o) { return o->isDestroyed(); }),
                      roots_.end());
-        objects_.erase(
-            std::remove_if(objects_.begin(), objects_.end(),
-                           [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); }),
-            objects_.end());
+        // Freed one by one in the order they were made: freeing gives back their contact
+        // volumes, whose order numbers the next ones and so the order of contacts, and how
+        // erase frees a vector's tail differs between standard libraries.
+        for (std::unique_ptr<GameObject>& object : objects_) {
+            if (object->isDestroyed()) object.reset();
+        }
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
         destroying_.clear();
         destroyingComponents_.clear();
     }

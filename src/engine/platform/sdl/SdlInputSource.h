@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/platform/InputSource.h"
-#include "engine/platform/sdl/PointerTranslator.h"
+#include "engine/platform/PointerTranslator.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
 namespace engine {
