@@ -31,8 +31,12 @@ public:
     virtual void poll(Input& input, std::uint64_t frame) = 0;
 };
 
+// A component roster's entries; a removed component leaves a blank until the next read.
 template <class T>
-using ComponentList = std::vector<T*>;
+struct ComponentList {
+    std::vector<T*> items;
+    std::size_t blanks = 0;
+};
 
 // Builds a scene's objects into the world; the data layer provides the one that reads files.
 using SceneBuilder = std::function<void(World& world, const std::string& sceneName)>;
