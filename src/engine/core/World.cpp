@@ -202,9 +202,8 @@ void World::flushAwakes(std::size_t from) {
 
 void World::awaken(Behaviour& b) {
     b.awoken_ = true;
-    if (b.callbacks_ & Behaviour::kUpdate) updates_.push_back(&b);
-    if (b.callbacks_ & Behaviour::kFixedUpdate) fixedUpdates_.push_back(&b);
-    if (b.callbacks_ & Behaviour::kLateUpdate) lateUpdates_.push_back(&b);
+    b.wakeOrder_ = nextWakeOrder_++;
+    forEachStepListOf(b, [](StepList& list) { list.wake(); });
     b.Awake();
     if (b.enabled_ && !b.isDestroyed() && b.gameObject().activeInHierarchy()) enable(b);
 }
@@ -224,13 +223,22 @@ void World::enable(Behaviour& b) {
         b.startQueued_ = true;
         startQueue_.push_back(&b);
     }
+    forEachStepListOf(b, [&b](StepList& list) { list.add(b); });
     b.OnEnable();
 }
 
 void World::disable(Behaviour& b) {
     if (!b.enableCalled_) return;
     b.enableCalled_ = false;
+    forEachStepListOf(b, [&b](StepList& list) { list.remove(b); });
     b.OnDisable();
+}
+
+void World::retire(Behaviour& b) {
+    disable(b);
+    if (!b.awoken_) return;
+    b.OnDestroy();
+    forEachStepListOf(b, [](StepList& list) { list.retire(); });
 }
 
 void World::runStarts() {
@@ -248,26 +256,16 @@ void World::runStarts() {
     starting_.clear();
 }
 
-namespace {
-template <class Step>
-void runEach(const std::vector<Behaviour*>& list, Step step) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (b->started() && !b->isDestroyed() && b->isActiveAndEnabled()) step(*b);
-    }
-}
-}  // namespace
-
 void World::runFixedUpdates() {
-    runEach(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
+    fixedUpdates_.run([](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::runUpdates() {
-    runEach(updates_, [](Behaviour& b) { b.Update(); });
+    updates_.run([](Behaviour& b) { b.Update(); });
 }
 
 void World::runLateUpdates() {
-    runEach(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
+    lateUpdates_.run([](Behaviour& b) { b.LateUpdate(); });
 }
 
 void World::markSubtreeDestroyed(GameObject& object) {
@@ -279,19 +277,13 @@ void World::markSubtreeDestroyed(GameObject& object) {
 
 void World::retireSubtree(GameObject& object) {
     for (auto& component : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
-            disable(*b);
-            if (b->awoken_) b->OnDestroy();
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) retire(*b);
     }
     for (Transform* child : object.transform().children()) retireSubtree(child->gameObject());
 }
 
 void World::removeDestroyedFromLists() {
     compact(startQueue_);
-    compact(updates_);
-    compact(fixedUpdates_);
-    compact(lateUpdates_);
 }
 
 void World::flushDestroys() {
@@ -300,10 +292,7 @@ void World::flushDestroys() {
         destroyingComponents_.swap(componentDestroyQueue_);
         for (Component* c : destroyingComponents_) {
             if (c->gameObject().isDestroyed()) continue;  // goes with its object below
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                disable(*b);
-                if (b->awoken_) b->OnDestroy();
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) retire(*b);
         }
         for (GameObject* object : destroying_) {
             markSubtreeDestroyed(*object);  // children attached since the request go too

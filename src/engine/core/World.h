@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StepList.h"
 
 namespace engine {
 
@@ -100,6 +101,14 @@ private:
     void activate(Behaviour& behaviour);
     void enable(Behaviour& behaviour);
     void disable(Behaviour& behaviour);
+    void retire(Behaviour& behaviour);
+    // Calls action(list) for each per-frame step list the behaviour takes part in.
+    template <class Action>
+    void forEachStepListOf(const Behaviour& behaviour, Action action) {
+        if (behaviour.callbacks_ & Behaviour::kUpdate) action(updates_);
+        if (behaviour.callbacks_ & Behaviour::kFixedUpdate) action(fixedUpdates_);
+        if (behaviour.callbacks_ & Behaviour::kLateUpdate) action(lateUpdates_);
+    }
     void markSubtreeDestroyed(GameObject& object);
     void retireSubtree(GameObject& object);
     void removeDestroyedFromLists();
@@ -113,9 +122,10 @@ private:
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> starting_;
-    std::vector<Behaviour*> updates_;
-    std::vector<Behaviour*> fixedUpdates_;
-    std::vector<Behaviour*> lateUpdates_;
+    StepList updates_;
+    StepList fixedUpdates_;
+    StepList lateUpdates_;
+    std::uint64_t nextWakeOrder_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<GameObject*> destroying_;
