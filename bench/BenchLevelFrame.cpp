@@ -95,6 +95,7 @@ void BM_LevelFrame(benchmark::State& state) {
         options.presets.push_back({std::string("Inc") + id + "Level", 10});
     // Not finished at the end: finishing quits, and after a quit no game starts in this process.
     app::GameSession session;
+    session.summary().setConsole(nullptr);  // standard output is the benchmark's report
     std::string error;
     if (!session.start(options, error)) {
         state.SkipWithError(error.c_str());

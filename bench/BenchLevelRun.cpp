@@ -36,6 +36,7 @@ void BM_LevelRun(benchmark::State& state) {
         options.presets.push_back({"levels", std::string(level)});
         // Never finished: finishing quits, and after a quit no game starts in this process.
         session = std::make_unique<app::GameSession>();
+        session->summary().setConsole(nullptr);  // standard output is the benchmark's report
         std::string error;
         if (!session->start(options, error)) {
             state.SkipWithError(error.c_str());

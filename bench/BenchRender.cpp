@@ -136,6 +136,7 @@ public:
         options.seed = 3;
         options.savePath = (save_ / "settings.db").string();
         options.presets.push_back({"level", 4});
+        session_.summary().setConsole(nullptr);  // standard output is the benchmark's report
         started_ = session_.start(options, error_);
     }
     // Not finished: finishing quits, and after a quit no game starts in this process.

@@ -17,7 +17,8 @@ is +z); x is across the road (-4 .. 4) and may list several positions, one objec
                                      locked (lock amount) or limited (step per hit)
     gift Z x=1 health=12 value=4     a gift box with its hidden orb's value
     enemy Z x=2 tier=0 [moving]      an enemy kart, tier relative to the player's kart
-    obstacle Z x=-2 health=3 [solid] an obstacle; a solid one never sinks
+    obstacle Z x=-2 health=3 [solid] an obstacle; a solid one never sinks, so it stands clear
+                                     of the middle, where an unsteered kart drives
     slider Z variant=Saw             an obstacle that slides from side to side (Wall, Spike, Saw)
     ramp Z x=0 type=Left             a ramp: plain, Left or Right roll
     boost Z x=0 | banana Z x=0 | cone Z x=0 | barricade Z x=0
@@ -65,6 +66,10 @@ GATE_X = {2: [-2.25, 2.25], 3: [-3.0, 0.0, 3.0]}
 ROAD_LEVEL = {"Ramp": 0, "BoostPad": 0, "Platform": 0.11, "FinishLine": 0, "LevelEnd": 0,
               "Cone": 0.1, "Banana": 0.1, "Barricade": 0.1}
 PLATFORM_THICKNESS = 0.02  # a moving surface lies flat on the road, never a step to hit
+# A kart that is never steered drives down the middle of the road, and nothing in the game ends a
+# run that cannot get on: an obstacle that never sinks must stand clear of it (the obstacle and the
+# kart are 3 and 1.4 units wide).
+MIDDLE_CLEARANCE = 1.5 + 0.7
 ROW_ROOM = 30.0  # a gate row needs this much clear road in front of it to be shot up
 LONGEST_QUIET = 70.0  # units without a beat before the tool warns
 FIRST_BEAT = 42.0  # something to shoot or pick up within 3 s
@@ -383,7 +388,13 @@ def place_beat(level, beat):
     elif kind == "obstacle":
         obstacle = {"type": "Obstacles", "ObstacleHealth": whole(beat.get("health", "3"), "health"),
                     "DestroyOnHit": "solid" not in beat.flags}
+        # A count of 0 or less is never reached: such an obstacle never sinks either.
+        never_sinks = not obstacle["DestroyOnHit"] or obstacle["ObstacleHealth"] <= 0
         for x in beat.xs():
+            if never_sinks and abs(x) < MIDDLE_CLEARANCE:
+                raise DescriptionError(f"an obstacle that never sinks at x {x:g} would hold a kart "
+                                       f"that is not steered for ever; keep it {MIDDLE_CLEARANCE:g} "
+                                       f"or more from the middle")
             level.place("Obstacle", x, z, [obstacle])
     elif kind == "slider":
         variant = choice(beat.get("variant", "Saw"), SLIDER_VARIANTS, "variant")

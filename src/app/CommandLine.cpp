@@ -183,6 +183,13 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         o.presets.push_back(preset);
     }
+    if (o.autoplay && !o.inputPath.empty()) {
+        // The driver would replace the script, and the script's input would be lost unsaid.
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.error = "--input and --autoplay cannot be used together: each drives the game alone";
+        return result;
+    }
     if (o.balance && !o.headless) {
         result.exitNow = true;
         result.exitCode = 2;

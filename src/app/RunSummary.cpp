@@ -131,9 +131,9 @@ void RunSummary::endRun() {
                                                            {"frames", r.frames},
                                                            {"seed", seed_}};
     if (trace_) trace_->event("summary", fields);
-    if (!trace_ || !trace_->toStandardOutput()) {
+    if (console_ && !(trace_ && trace_->writesTo(console_))) {
         TraceWriter console;
-        console.open("-");
+        console.attach(console_);
         console.event("summary", fields);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -37,6 +38,9 @@ public:
 
     void setTrace(TraceWriter* trace) { trace_ = trace; }
     void setSeed(std::uint64_t seed) { seed_ = seed; }
+    // Where the summary lines go besides the trace: standard output unless told, null for
+    // nowhere (a program that keeps standard output for its own report).
+    void setConsole(std::FILE* console) { console_ = console; }
 
     void event(std::string_view name, std::initializer_list<engine::TraceField> fields) override;
 
@@ -52,6 +56,7 @@ private:
     void beginRun();
 
     TraceWriter* trace_ = nullptr;
+    std::FILE* console_ = stdout;
     std::uint64_t seed_ = 0;
     std::uint64_t sceneLoads_ = 0;
     std::uint64_t runStartFrame_ = 0;

@@ -24,7 +24,7 @@ std::uint64_t currentFrame() {
 
 bool TraceWriter::open(const std::string& path) {
     if (path == "-") {
-        out_ = stdout;
+        attach(stdout);
         return true;
     }
     out_ = std::fopen(path.c_str(), "w");

@@ -14,11 +14,13 @@ class TraceWriter final : public engine::TraceSink, public engine::LogSink {
 public:
     // "-" writes to standard output. False when the file cannot be opened.
     bool open(const std::string& path);
+    // Writes to a stream someone else owns.
+    void attach(std::FILE* stream) { out_ = stream; }
     ~TraceWriter() override;
 
     void event(std::string_view name, std::initializer_list<engine::TraceField> fields) override;
     void write(engine::LogLevel level, std::string_view text) override;
-    bool toStandardOutput() const { return out_ == stdout; }
+    bool writesTo(const std::FILE* stream) const { return out_ == stream; }
     // A line could not be written (a full disk): the trace is incomplete.
     bool failed() const { return failed_; }
 

@@ -192,6 +192,7 @@ TEST_F(HeadlessRunTest, SavedSettingsOutliveTheProcess) {
 
 TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
     const std::string bad = file("bad.jsonl", "{\"frame\": 3, \"press\": \"Start\"}\nnot json\n");
+    const std::string good = file("good.jsonl", "{\"frame\": 3, \"press\": \"Start\"}\n");
     struct Case {
         std::string args;
         std::string says;  // a piece of the message
@@ -221,6 +222,7 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
         {"--headless --frames 0", "frames"},
         {"--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(), "dir.jsonl"},
         {"--headless --scene ../Scenes/Game", "scene name"},
+        {"--headless --autoplay --input " + good, "--input and --autoplay"},
     };
     for (const Case& c : cases) {
         const ProcessRun r = run(c.args);

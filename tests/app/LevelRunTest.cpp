@@ -89,6 +89,32 @@ TEST_P(LevelRunTest, AutoplayWinsOnTheFinishRoadAndIsCreditedOnce) {
     EXPECT_NEAR(summary["distance"].get<double>(), levelEndZ(c.name) + reached, 3.0);
 }
 
+// Nothing in the game ends a run that never reaches the finish road, so a layout that holds a kart
+// for ever (a blocker that never sinks in its lane, a trap whose cycle never opens it) leaves the
+// player stuck. A kart that is pressed off and never steered drives straight down the middle;
+// whatever the seed draws for the sliders, it reaches the finish road and crashes there.
+TEST_P(LevelRunTest, AKartThatIsNeverSteeredEndsItsRunOnTheFinishRoad) {
+    const LevelCase& c = GetParam();
+    const std::string input = file("start.jsonl", "{\"frame\": 5, \"press\": \"Start\"}\n");
+    for (int seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // Ninety seconds: a run of a fresh kart is over in well under a minute.
+        const ProcessRun r =
+            run("--headless --runs 1 --frames 5400 --seed " + std::to_string(seed) +
+                " --set int:level=" + std::to_string(c.index) + " --input " + input + " --trace -");
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const auto summaries = r.named("summary");
+        ASSERT_EQ(summaries.size(), 1u) << r.output;
+        EXPECT_EQ(summaries[0]["level"], c.name);
+        EXPECT_EQ(summaries[0]["widest_x"].get<double>(), 0.0) << "the kart was steered";
+        EXPECT_EQ(summaries[0]["outcome"], "win")
+            << "stuck at " << summaries[0]["distance"] << " of " << levelEndZ(c.name);
+        const auto crashes = r.named("crash");
+        ASSERT_EQ(crashes.size(), 1u) << "the run did not end on a finish wall";
+        EXPECT_GT(crashes[0]["distance"].get<double>(), 0.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRunTest,
                          ::testing::Values(LevelCase{0, "1"}, LevelCase{1, "2"}, LevelCase{2, "3"},
                                            LevelCase{3, "4"}, LevelCase{4, "5"}),

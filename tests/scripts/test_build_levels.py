@@ -149,6 +149,8 @@ class BadDescriptionTest(unittest.TestCase):
         ("unknown option", H + "orb 50 x=0 colour=red\n", ":3:", "does not take"),
         ("broken trap phase", H + "trap 50 phases=move:0,2:1:linear:0\n", ":3:", "three numbers"),
         ("infinite value", H + "orb 50 value=inf\n", ":3:", "finite"),
+        ("a blocker in the middle", H + "obstacle 50 x=2.5,-1 solid\n", ":3:", "x -1 would hold"),
+        ("a count never reached", H + "obstacle 50 x=0 health=0\n", ":3:", "for ever"),
         ("unknown theme", "theme moon\ntrack 300\n", ":1:", "theme"),
         ("no track line", "theme meadow\ncone 50 x=0\n", "Level_7.txt", "track"),
     ]

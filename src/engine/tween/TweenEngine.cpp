@@ -1,5 +1,6 @@
 #include "engine/tween/TweenEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -81,6 +82,7 @@ Tween TweenEngine::create(TweenKind kind, GameObject* target, float duration) {
     s.kind = kind;
     s.duration = duration;
     TweenRecord& r = pool_.record(index);
+    r.startOrder = nextStartOrder_++;
     if (target) {
         r.target = Ref<GameObject>(target);
         s.set(TweenState::HasTarget, true);
@@ -342,6 +344,7 @@ void TweenEngine::step(float deltaSeconds) {
             }
         }
     }
+    sortEndedByStartOrder();
     // By index: a callback may end more tweens (complete) while this runs.
     for (std::size_t i = 0; i < endedInStep_.size(); ++i) runEndCallbacks(endedInStep_[i]);
     endedInStep_.clear();
@@ -518,6 +521,13 @@ void TweenEngine::finish(std::uint32_t index, bool inStep) {
         return;
     }
     runEndCallbacks(index);
+}
+
+void TweenEngine::sortEndedByStartOrder() {
+    if (endedInStep_.size() < 2) return;
+    std::sort(endedInStep_.begin(), endedInStep_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return pool_.record(a).startOrder < pool_.record(b).startOrder;
+    });
 }
 
 void TweenEngine::runEndCallbacks(std::uint32_t index) {

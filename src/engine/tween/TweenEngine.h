@@ -122,11 +122,15 @@ private:
     // has been advanced (so a completion sees this step's values of all the others).
     void finish(std::uint32_t index, bool inStep = false);
     void runEndCallbacks(std::uint32_t index);
+    // Tweens that ended in one step complete in the order they were made, whichever slots they
+    // took.
+    void sortEndedByStartOrder();
     // False for endless tweens (left running) and for tweens whose target has gone.
     bool completeTween(std::uint32_t index);
 
     TweenPool pool_;
     int busyDepth_ = 0;
+    std::uint64_t nextStartOrder_ = 0;
     std::vector<std::uint32_t> endedInStep_;
 };
 

@@ -21,6 +21,7 @@ struct TweenRecord {
 
     Ref<GameObject> target;
     std::uint32_t generation = 1;  // bumped on retirement, so old handles go inert
+    std::uint64_t startOrder = 0;  // tweens that end in one step complete in this order
     IdKind idKind = IdKind::None;
     int intId = 0;
     std::string stringId;

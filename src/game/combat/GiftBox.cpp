@@ -94,15 +94,21 @@ void GiftBox::Hit(float DMG, OrbTypes type) {
 
 void GiftBox::burst() {
     if (engine::Label* label = BoxHealthText.get()) label->gameObject().setActive(false);
-    if (engine::GameObject* flames = burn.FireParticle.get()) flames->setActive(false);
-    burn.hasFireEffect = false;
+    putOutFlames();
     if (auto* volume = getComponent<engine::Collider>()) volume->setEnabled(false);
     if (auto* movement = getComponent<ObstacleMovement>()) movement->setEnabled(false);
     breakOpen(kBurstSeconds, true);
 }
 
+void GiftBox::putOutFlames() {
+    if (engine::GameObject* flames = burn.FireParticle.get()) flames->setActive(false);
+    burn.hasFireEffect = false;
+}
+
 void GiftBox::Interact() {
     if (auto* volume = getComponent<engine::Collider>()) volume->setEnabled(false);
+    // A smash never releases the orb: no burn tick may empty the box while it flies apart.
+    putOutFlames();
     engine::Engine& e = engine::Engine::current();
     e.haptics().playConstant(0.3f, 0.1f, 0.125f);
     const EX_GameManager* game = EX_GameManager::Instance();

@@ -45,6 +45,7 @@ private:
     bool holderShown() const;
     void showHealth();
     void burst();
+    void putOutFlames();
     // Grows the box model and hides the box holder when done; a burst then shows the orb.
     void breakOpen(float seconds, bool releaseOrb);
 

@@ -1,5 +1,6 @@
 #include "game/economy/EX_IncrementalManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -42,6 +43,12 @@ float money() {
 
 void show(const engine::Ref<engine::GameObject>& object, bool visible) {
     if (object) object->setActive(visible);
+}
+
+// The kart card sells saved XP: its tier is that of the saved XP, never of what a run has added
+// in memory, and it can be read before the kart has started.
+float savedKartXP() {
+    return engine::Engine::current().settings().getFloat("CurrentKartXP", 0.0f);
 }
 
 }  // namespace
@@ -109,7 +116,8 @@ float EX_IncrementalManager::FindNextCost(const Incremental& inc) {
 
 bool EX_IncrementalManager::AtMax(const Incremental& inc) {
     const PlayerController* player = kart();
-    return inc.ID == "KartUp" && player && player->FindKartLevel() > kLastUpgradableKartTier;
+    return inc.ID == "KartUp" && player &&
+           KartEvolution::of(savedKartXP(), player->XPReqList).level > kLastUpgradableKartTier;
 }
 
 bool EX_IncrementalManager::Affordable(const Incremental& inc) {
@@ -122,9 +130,12 @@ void EX_IncrementalManager::SetIncrementalButtons() {
         if (inc.LevelText) inc.LevelText->text = "Lv " + std::to_string(inc.level + 1);
         if (inc.CostText) inc.CostText->text = EX_CurrencyManager::MoneyToText(inc.currentCost);
         if (AtMax(inc)) {
+            // Nothing left to offer: no price, no overlay, no free level.
             if (inc.LevelText) inc.LevelText->text = "MAX";
             if (inc.CostText) inc.CostText->gameObject().setActive(false);
             show(inc.MoneyIcon, false);
+            show(inc.RwBtn, false);
+            show(inc.DisableBtn, false);
             continue;
         }
         const bool affordable = Affordable(inc);
@@ -141,7 +152,7 @@ void EX_IncrementalManager::BuyIncremental(std::string_view ID) {
         engine::Log::warning("No upgrade '" + std::string(ID) + "' to buy");
         return;
     }
-    if (AtMax(*inc)) return;
+    if (!selling(*inc)) return;
     // The overlay hides an unaffordable card, but a press can come before the first refresh or
     // from a script; money never goes below zero for it.
     if (!Affordable(*inc)) {
@@ -159,8 +170,17 @@ void EX_IncrementalManager::BuyIncrementalRW(std::string_view ID) {
         engine::Log::warning("No upgrade '" + std::string(ID) + "' to grant");
         return;
     }
-    if (AtMax(*inc)) return;
+    if (!selling(*inc)) return;
     purchase(*inc, false);
+}
+
+bool EX_IncrementalManager::selling(const Incremental& inc) const {
+    // The cards slide out for 0.4 s after Start; a press meanwhile buys nothing.
+    if (!open_) {
+        engine::Log::warning("Cannot buy " + inc.ID + ": the shop closed when the run started");
+        return false;
+    }
+    return !AtMax(inc);
 }
 
 void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
@@ -194,17 +214,20 @@ void EX_IncrementalManager::pulse(const Incremental& inc) {
         .setLoops(2, engine::LoopType::Yoyo);
 }
 
-// A kart upgrade also hands the kart a fifth of what its current tier needs.
+// A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
+// keeps the XP the run added on top of the saved XP, so it never drops to a lower model.
 void EX_IncrementalManager::giveKartXP() {
     PlayerController* player = kart();
     if (!player) return;
-    const float gain = KartEvolution::upgradeGain(player->CurrentKartXP, player->XPReqList);
+    const float savedXP = savedKartXP();
+    const float gain = KartEvolution::upgradeGain(savedXP, player->XPReqList);
     if (gain <= 0.0f) return;
-    if (player->FindFillAmount() < 0.75f)
+    if (KartEvolution::of(savedXP, player->XPReqList).fill < 0.75f)
         player->SpawnText("+" + engine::NumberFormat::general(gain) + "XP", kKartXPTextColor);
+    const float fromRun = std::max(0.0f, player->CurrentKartXP - savedXP);
     engine::Settings& saved = engine::Engine::current().settings();
-    saved.setFloat("CurrentKartXP", saved.getFloat("CurrentKartXP", 0.0f) + gain);
-    player->CurrentKartXP = saved.getFloat("CurrentKartXP", 0.0f);
+    saved.setFloat("CurrentKartXP", savedXP + gain);
+    player->CurrentKartXP = savedKartXP() + fromRun;
     player->SetKart(false);
     if (EX_GameManager* game = EX_GameManager::Instance()) game->SetProgressBar();
 }
@@ -236,6 +259,7 @@ void EX_IncrementalManager::ShowIncrementalButtons() {
 }
 
 void EX_IncrementalManager::CloseIncrementalButtons() {
+    open_ = false;
     if (!IncrementalButtons) return;
     const engine::Ref<engine::GameObject> row = IncrementalButtons;
     engine::Engine::current()
@@ -259,6 +283,7 @@ void EX_IncrementalManager::ShowIncrementalButtonsOn(engine::GameObject& strip) 
     row->transform().setLocalScale({fit, fit, 1.0f});
     row->transform().setLocalPosition({0.0f, kStripRowDrop, 0.0f});
     row->setActive(true);
+    open_ = true;
     SetIncrementalButtons();
 }
 

@@ -42,7 +42,8 @@ public:
     // back where it was authored.
     void ShowIncrementalButtonsOn(engine::GameObject& strip);
 
-    // The kart is past its last upgradable tier: the kart card shows MAX and sells nothing.
+    // The saved XP is past the kart's last upgradable tier: the kart card shows MAX and sells
+    // nothing.
     static bool AtMax(const Incremental& inc);
     static bool Affordable(const Incremental& inc);
 
@@ -50,10 +51,15 @@ public:
 
 private:
     void bindButtons();
+    // False, with a log line when the shop is closed, for a card that sells nothing now.
+    bool selling(const Incremental& inc) const;
     void purchase(Incremental& inc, bool pay);
     static void pulse(const Incremental& inc);
     static void giveKartXP();
     static void refreshStartOrbs();
+
+    // From the scene's start until the run starts, and again on the level-complete panel.
+    bool open_ = true;
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@ constexpr std::size_t kViewpointCount = 5;
 constexpr float kRigHeight = 1.0f;
 // Marks the tweens of a viewpoint change, so that a newer change can stop an older one.
 constexpr std::string_view kStateChangeId = "CameraState";
+// Marks the shakes, so that a new shake ends the last one and the lens tweens go on.
+constexpr std::string_view kShakeId = "CameraShake";
 
 engine::TweenEngine& tweens() {
     return engine::Engine::current().tweens();
@@ -79,9 +81,13 @@ void EX_CameraManager::CamShake(float duration, float strength, int vibrato, int
         engine::Log::warning("EX_CameraManager cannot shake: no Camera authored");
         return;
     }
-    tweens().complete(*Camera);
-    tweens().shakePosition(*Camera, duration, engine::Vec3(strength), vibrato,
-                           static_cast<float>(randomness), true);
+    // Only what moves the camera: a field-of-view tween on the same object runs on.
+    tweens().complete(kStateChangeId);
+    tweens().complete(kShakeId);
+    tweens()
+        .shakePosition(*Camera, duration, engine::Vec3(strength), vibrato,
+                       static_cast<float>(randomness), true)
+        .setId(kShakeId);
 }
 
 void EX_CameraManager::reflect(engine::FieldVisitor& v) {

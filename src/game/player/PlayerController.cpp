@@ -41,6 +41,8 @@ constexpr float kOrbPopSeconds = 0.25f;
 constexpr float kShotSquashSeconds = 0.06f;
 const engine::Vec3 kShotSquash(1.08f, 0.88f, 1.08f);
 constexpr std::string_view kShotSquashId = "ShotSquash";
+// The evolution's pop finishes only an earlier pop: a jump under way on the kart goes on.
+constexpr std::string_view kEvolvePopId = "EvolvePop";
 const engine::Color kEvolveTextColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 // Steering is authored for a finger on a 720-pixel-wide interface at 60 frames a second; the
@@ -496,8 +498,11 @@ void PlayerController::playEvolveEffects() {
     if (auto* system = particle ? particle->getComponent<engine::ParticleSystem>() : nullptr)
         system->play();
     engine::TweenEngine& tweens = theEngine().tweens();
-    tweens.complete(gameObject());
-    tweens.scale(gameObject(), 0.1f, 0.1f).setRelative().setLoops(2, engine::LoopType::Yoyo);
+    tweens.complete(kEvolvePopId);
+    tweens.scale(gameObject(), 0.1f, 0.1f)
+        .setRelative()
+        .setLoops(2, engine::LoopType::Yoyo)
+        .setId(kEvolvePopId);
     SpawnText("EVOLVED!", kEvolveTextColor);
 }
 

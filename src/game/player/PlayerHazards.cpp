@@ -97,9 +97,12 @@ void PlayerController::StunPlayer(std::string_view cause) {
 void PlayerController::endStun() {
     if (StunnedParticle) StunnedParticle->setActive(false);
     isStunned = false;
+    // Toward the speed the kart should have at each step, not the one it had as the stun ended: a
+    // boost that ends meanwhile must not leave the kart at the boost speed.
     const engine::Ref<PlayerController> self(this);
-    tweens().value(currentSpeed, CarSpeed, kRecoverSeconds, [self](float speed) {
-        if (self) self->currentSpeed = speed;
+    const float from = currentSpeed;
+    tweens().value(0.0f, 1.0f, kRecoverSeconds, [self, from](float recovered) {
+        if (self) self->currentSpeed = from + (self->CarSpeed - from) * recovered;
     });
 }
 

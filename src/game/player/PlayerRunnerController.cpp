@@ -56,9 +56,10 @@ void PlayerRunnerController::turn(engine::Vec2 pointer) {
     const float previousX = pos1.x;
     pos1 = pos2;
     const float dt = engine::Engine::current().time().deltaTime();
-    const float heading =
+    const float turned =
         transform().eulerAngles().y + (pos2.x - previousX) * sensitivity * dt * 1000.0f;
-    setHeading(RunnerGameManager::ClampAngle(heading, -rotateClamp, rotateClamp));
+    const float heading = RunnerGameManager::ClampAngle(turned, -rotateClamp, rotateClamp);
+    setHeading(heading);
     run();
     if (const engine::Rigidbody* body = rb.get()) {
         engine::Trace::emit("runner", {{"heading", RunnerGameManager::ConvertAngle(heading)},

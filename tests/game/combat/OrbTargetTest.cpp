@@ -179,6 +179,26 @@ TEST_F(GiftBoxTest, DrivingIntoItSmashesItAndGivesNothing) {
     EXPECT_EQ(kart().orbList.size(), orbsBefore);
 }
 
+// Driving into a burning box puts its fire out with it; a burn tick while it flies apart must
+// not empty it and let its orb out.
+TEST_F(GiftBoxTest, SmashingABurningBoxPutsOutItsFlamesAndReleasesNothing) {
+    // Health 1 left: a tick would empty the box; health 8: the ticks would not.
+    for (const float fireDamage : {9.0f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "fire hit for " << fireDamage);
+        game::GiftBox& b = box();
+        b.burn.FireHitRate = 0;  // a tick on every frame
+        b.Hit(fireDamage, OrbTypes::Fire);
+        ASSERT_TRUE(flamesLit(b));
+        frames(1);
+        b.Interact();
+        EXPECT_FALSE(b.burn.hasFireEffect);
+        seconds(0.2f);
+        EXPECT_FALSE(shown(b, "Box"));
+        EXPECT_FALSE(part(b, "Orb").activeSelf()) << "a smash never releases the orb";
+        EXPECT_FALSE(part(b, "Flames").activeSelf()) << "no flames left burning on the road";
+    }
+}
+
 TEST_F(GiftBoxTest, EachBoxDrawsItsElementAtStart) {
     bool seen[4] = {};
     for (int i = 0; i < 40; ++i) seen[static_cast<int>(hiddenOrb(box()).OrbType)] = true;

@@ -182,6 +182,42 @@ TEST_F(ShopTest, KartCardShowsMaxAboveTier13AndSellsNothing) {
     EXPECT_EQ(levelCaption("Rate").text, "Lv 1") << "the other cards are unaffected";
 }
 
+// Even before the kart has read its saved XP, and with free levels on offer, a maxed card shows
+// MAX from its first frame, with no overlay and no free level.
+TEST_F(ShopTest, AMaxedKartCardOffersNothingFromItsFirstFrame) {
+    saved().setFloat("CurrentKartXP", 3700);
+    saved().setInt("ShowRw", 1);
+    engine.loadScene("Game");
+    frames(1);
+    for (const int wait : {0, 30}) {
+        SCOPED_TRACE(testing::Message() << "after " << wait << " more frames");
+        frames(wait);
+        EXPECT_EQ(levelCaption("KartUp").text, "MAX");
+        EXPECT_FALSE(priceCaption("KartUp").gameObject().activeSelf());
+        EXPECT_FALSE(overlay("KartUp").activeSelf());
+        EXPECT_FALSE(reward("KartUp").activeSelf());
+        EXPECT_FALSE(press("Reward:KartUp"));
+        EXPECT_TRUE(overlay("Rate").activeSelf()) << "the other cards are as they were";
+        EXPECT_TRUE(reward("Rate").activeSelf());
+    }
+}
+
+// The cards slide away for 0.4 s once the run starts; a press meanwhile buys nothing.
+TEST_F(ShopTest, NothingIsBoughtOnceTheRunHasStarted) {
+    saved().setFloat("Currency", 1000);
+    open();
+    game::EX_GameManager::Instance()->StartGame();
+    frames(6);
+    ASSERT_TRUE(object("Canvas/Shop/Row").activeSelf()) << "still sliding out";
+    press("Buy:Rate");
+    shop().BuyIncrementalRW("Bullet");
+    EXPECT_EQ(entry("Rate").level, 0);
+    EXPECT_EQ(entry("Bullet").level, 0);
+    EXPECT_FLOAT_EQ(money(), 1000);
+    EXPECT_TRUE(trace.named("purchase").empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the shop closed when the run started"));
+}
+
 TEST_F(ShopTest, BulletPurchaseFromTwoToThreeSetsTheFourStartingOrbsToFour) {
     saved().setInt("IncBulletLevel", 2);
     saved().setFloat("Currency", 1000);
@@ -296,6 +332,34 @@ TEST_F(ShopTest, TheLevelCompletePanelCarriesTheCardsForTheMoneyJustWon) {
     ASSERT_TRUE(press("Buy:Rate"));
     EXPECT_FLOAT_EQ(money(), 50.0f);
     EXPECT_EQ(entry("Rate").LevelText->text, "Lv 2");
+}
+
+}  // namespace
+
+namespace {
+
+// After a run that raised the kart by three models, the kart card on the level-complete panel
+// sells a fifth of the saved XP's tier, and the kart keeps what the run gave it.
+TEST_F(ShopTest, KartPurchaseAfterARunGainsByTheSavedTierAndNeverDropsAModel) {
+    saved().setFloat("CurrentKartXP", 30);  // tier 1 (20 to 50), a third of the way
+    saved().setFloat("Currency", 1000);
+    open();
+    game::EX_GameManager::Instance()->StartGame();
+    seconds(0.5f);
+    kart().CurrentKartXP = 170;  // the run's stars: tier 4 (160 to 250)
+    kart().SetKart(false);
+    ASSERT_EQ(kart().FindKartLevel(), 4);
+    const std::size_t evolutions = trace.named("evolve").size();
+    game::EX_UIManager::Instance()->ShowLevelCompletePanel(0);
+    seconds(0.5f);
+
+    ASSERT_TRUE(press("Buy:KartUp"));
+    EXPECT_FLOAT_EQ(saved().getFloat("CurrentKartXP", 0), 36) << "a fifth of tier 1's 30";
+    EXPECT_EQ(floatingTexts("+6XP"), 1);
+    EXPECT_FLOAT_EQ(kart().CurrentKartXP, 176);
+    EXPECT_EQ(kart().FindKartLevel(), 4);
+    EXPECT_TRUE(kart().CurrentKart()->KartParent->activeSelf());
+    EXPECT_EQ(trace.named("evolve").size(), evolutions) << "no celebration";
 }
 
 }  // namespace

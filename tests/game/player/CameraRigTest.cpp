@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTweens.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/CameraFollow.h"
@@ -174,6 +175,25 @@ TEST_F(CameraRigTest, ShakeDuringStateChangeEndsTheChangeThenShakesAroundIt) {
     EXPECT_LE(widest, 0.15f * std::sqrt(3.0f) + 1e-4f) << "the shake went beyond its strength";
     runTweens(0.1f);
     expectNear(cameraPlace().localPosition(), run);
+}
+
+// A landing during a boost shakes the camera while the lens is still widening: the lens goes on
+// widening instead of snapping to its end.
+TEST_F(CameraRigTest, ShakeLeavesAFieldOfViewTweenRunning) {
+    engine::Camera& lens = *camera->getComponent<engine::Camera>();
+    lens.fieldOfView = 70.0f;
+    engine::tweenFieldOfView(lens, 90.0f, 0.5f);
+    runTweens(0.1f);
+    const float widening = lens.fieldOfView;
+    ASSERT_GT(widening, 70.0f);
+    ASSERT_LT(widening, 85.0f);
+    rig->CamShake(0.3f, 0.2f, 40, 90);
+    EXPECT_FLOAT_EQ(lens.fieldOfView, widening);
+    runTweens(0.2f);
+    EXPECT_GT(lens.fieldOfView, widening);
+    EXPECT_LT(lens.fieldOfView, 90.0f);
+    runTweens(0.3f);
+    EXPECT_FLOAT_EQ(lens.fieldOfView, 90.0f);
 }
 
 TEST_F(CameraRigTest, LatestStateChangeWinsOverAnOlderLongerOne) {

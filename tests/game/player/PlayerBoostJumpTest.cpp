@@ -147,4 +147,18 @@ TEST_F(PlayerBoostJumpTest, BoostEndsAfterASecondBackAtDefaultSpeed) {
     EXPECT_FALSE(kart().BoostParticle->activeSelf());
 }
 
+// The boost's own end starts the long rumble and the shake while the boost still holds, then
+// ends the boost.
+TEST_F(PlayerBoostJumpTest, ABoostEndingOnItsOwnRumblesForFiveSeconds) {
+    placeVolume("Pad", "Boost", 4);
+    while (!kart().HasBoost && engine.time().frameCount() < 120) frames(1);
+    haptics().events.clear();
+    seconds(1.05f);
+    ASSERT_FALSE(kart().HasBoost);
+    int rumbles = 0;
+    for (const auto& e : haptics().events)
+        rumbles += e.what == "constant" && e.amplitude == 0.35f && e.duration == 5.0f;
+    EXPECT_EQ(rumbles, 1);
+}
+
 }  // namespace

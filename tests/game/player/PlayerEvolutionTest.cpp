@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
@@ -68,6 +70,27 @@ TEST_F(PlayerEvolutionTest, AGainAcrossTwoThresholdsEvolvesOnceToTheLaterModel) 
         textSurface().transform().child(0)->gameObject().getComponent<engine::Label>();
     EXPECT_EQ(label->text, "EVOLVED!");
     EXPECT_EQ(label->color, engine::Color(1.0f, 0.92156863f, 0.015686275f, 1.0f));
+}
+
+// An evolution off a ramp pops the kart and leaves its jump alone: no drop to the road mid-air.
+TEST_F(PlayerEvolutionTest, EvolvingMidJumpKeepsTheJumpGoing) {
+    play();
+    kart().Jump("");
+    seconds(0.1f);
+    const float rising = kart().transform().position().y;
+    ASSERT_GT(rising, 1.5f);
+    ASSERT_LT(rising, 3.5f);
+    gainXp(12);
+    ASSERT_EQ(shownModel(), 1);
+    EXPECT_FLOAT_EQ(kart().transform().position().y, rising);
+    float highest = rising;
+    for (int frame = 0; frame < 12; ++frame) {
+        frames(1);
+        highest = std::max(highest, kart().transform().position().y);
+    }
+    EXPECT_NEAR(highest, 4.0f, 1e-3f) << "the climb goes on to its top";
+    seconds(1.0f);
+    EXPECT_FLOAT_EQ(kart().transform().position().y, 1.0f) << "and lands";
 }
 
 TEST_F(PlayerEvolutionTest, NoEffectsWithoutAModelChange) {

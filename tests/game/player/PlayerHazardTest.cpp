@@ -152,6 +152,25 @@ TEST_F(PlayerHazardTest, StunWobblesForThreeQuartersOfASecondThenSpeedRecovers) 
     EXPECT_FLOAT_EQ(kart().currentSpeed, kart().CarSpeed);
 }
 
+// The boost ends while the kart is still getting over the stun: it must settle at the speed it
+// has after the boost, not at the boost speed it had when the stun ended.
+TEST_F(PlayerHazardTest, AStunEndingDuringABoostRecoversToTheSpeedAfterTheBoost) {
+    engine::GameObject& pad = engine.world().createObject("Pad");
+    kart().CollectBoost(pad.transform());
+    seconds(0.1f);
+    kart().StunPlayer();
+    seconds(0.8f);
+    ASSERT_FALSE(kart().isStunned);
+    ASSERT_TRUE(kart().HasBoost) << "the stun ends during the boost";
+    seconds(0.5f);
+    EXPECT_FALSE(kart().HasBoost);
+    seconds(2.0f);
+    EXPECT_FLOAT_EQ(kart().CarSpeed, kart().DefaultSpeed);
+    EXPECT_FLOAT_EQ(kart().currentSpeed, kart().DefaultSpeed);
+    frames(60);
+    EXPECT_FLOAT_EQ(kart().currentSpeed, kart().DefaultSpeed) << "and stays there";
+}
+
 TEST_F(PlayerHazardTest, SecondStunDuringTheFirstEndsWithTheFirstChain) {
     kart().StunPlayer();
     seconds(0.4f);

@@ -11,6 +11,7 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/core/RunnerGameManager.h"
+#include "game/player/KartFixture.h"
 
 namespace {
 
@@ -124,6 +125,19 @@ TEST_F(PlayerRunnerControllerTest, TheHeadingStaysWithinTheClampWhileHeldAndEase
     EXPECT_NEAR(heading(), before * 0.95f, 1e-2f);
     frames(120);
     EXPECT_LT(std::abs(heading()), 0.1f);
+}
+
+// The trace tells where the runner heads: the heading after the clamp, as it runs.
+TEST_F(PlayerRunnerControllerTest, TheTraceReportsTheClampedHeading) {
+    testing_support::RecordedTrace trace;
+    load();
+    drag(400);
+    frames(10);
+    const auto moves = trace.named("runner");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(moves.back().number, 30.0f, 1e-3f);
+    for (const auto& move : moves) EXPECT_LE(std::abs(move.number), 30.0f + 1e-3f);
+    EXPECT_NEAR(moves.back().number, heading(), 1e-3f);
 }
 
 TEST_F(PlayerRunnerControllerTest, ReleaseStopsDeadUnlessItKeepsWalking) {

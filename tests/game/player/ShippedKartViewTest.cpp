@@ -11,10 +11,14 @@
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
+#include "game/combat/BulletBehaviour.h"
 #include "game/core/EX_GameManager.h"
+#include "game/player/EX_CameraManager.h"
 #include "game/player/KartFixture.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerOrb.h"
+#include "game/track/FinWall.h"
+#include "game/track/LevelEnd.h"
 
 namespace {
 
@@ -36,9 +40,9 @@ protected:
     }
     ~ShippedKartViewTest() override { engine::Log::setConsoleEnabled(true); }
 
-    // Loads the scene with the kart grown to `model` and starts the run.
-    void startRun(int model) {
-        engine.settings().setInt("level", 0);
+    // Loads the scene of a level with the kart grown to `model` and starts the run.
+    void startRun(int model, int level = 0) {
+        engine.settings().setInt("level", level);
         engine.loadScene("Game");
         frames(1);
         PlayerController& k = kart();
@@ -74,6 +78,48 @@ protected:
         }
         const engine::Transform& holders = column->transform();
         return std::abs(holders.child(3)->position().x - holders.child(0)->position().x);
+    }
+
+    // Every finish wall of the road the level laid, standing or not.
+    std::vector<engine::Ref<game::FinWall>> finishWalls() {
+        std::vector<game::FinWall*> found;
+        engine.world().findObjectsOfType(found);
+        return {found.begin(), found.end()};
+    }
+    // The nearest wall still standing ahead of the kart in its lane: the one its bullets reach.
+    const game::FinWall* nextStandingWall(const std::vector<engine::Ref<game::FinWall>>& walls) {
+        constexpr float kLaneHalfWidth = 2.0f;  // half a wall and half a kart
+        const Vec3 at = kart().transform().position();
+        const game::FinWall* next = nullptr;
+        for (const auto& ref : walls) {
+            const game::FinWall* wall = ref.get();
+            if (!wall || wall->WallHealth() <= 0.0f) continue;
+            const Vec3 p = wall->transform().position();
+            if (p.z < at.z || std::abs(p.x - at.x) > kLaneHalfWidth) continue;
+            if (!next || p.z < next->transform().position().z) next = wall;
+        }
+        return next;
+    }
+    // The bullets in flight: a pool hands them out at the top of the scene.
+    std::vector<const game::BulletBehaviour*> bulletsInFlight() {
+        std::vector<const game::BulletBehaviour*> bullets;
+        for (const engine::GameObject* root : engine.world().roots()) {
+            if (!root->activeInHierarchy()) continue;
+            if (const auto* bullet = root->getComponent<game::BulletBehaviour>())
+                bullets.push_back(bullet);
+        }
+        return bullets;
+    }
+    // Puts the kart, and the rig that follows it, in a lane more than a bullet's flight before the
+    // finish line, so that no bullet shot before the move is left when the finish view begins.
+    void driveUpToTheFinishLine(float lane) {
+        const game::LevelEnd* end = game::EX_GameManager::Instance()->levelEnd.get();
+        ASSERT_NE(end, nullptr);
+        const float z = end->transform().position().z - 45.0f;
+        engine::GameObject* rig = engine.world().find("CameraRig");
+        ASSERT_NE(rig, nullptr);
+        kart().transform().setPosition({lane, 1.0f, z});
+        rig->transform().setPosition({0.5f * lane, 1.0f, z});
     }
 
     engine::SceneLoader loader;
@@ -167,6 +213,79 @@ TEST_F(ShippedKartViewTest, OrbValuesStandAtLeast28ReferencePixelsTallAtTheRunVi
     }
     EXPECT_GE(settled, 3);
 }
+
+// Drives a kart from before the finish line down a finish road of three rows, the first two of
+// which fall to a single hit while the third stops the kart, and on into the win view.
+class ShippedFinishRoadViewTest : public ShippedKartViewTest,
+                                  public ::testing::WithParamInterface<int> {
+protected:
+    // Every frame from the finish line on: the kart and its orbs, the number of the next wall
+    // still standing in the kart's lane and every bullet in flight are on the screen.
+    void driveDownTheFinishRoad(int level, int model, float lane) {
+        engine.settings().setString("LevelEndWallHealths", "1,1,1000000");
+        startRun(model, level);
+        frames(60);
+        driveUpToTheFinishLine(lane);
+        const auto walls = finishWalls();
+        ASSERT_EQ(walls.size(), 9u) << "three rows of three walls";
+        const float margin = 0.04f * screen().x;
+        const game::EX_CameraManager* rig = game::EX_CameraManager::Instance();
+        int bulletsSeen = 0;
+        int lastRow = -1;
+        for (int frame = 0; frame < 60 * 14 && !HasFailure(); ++frame) {
+            frames(1);
+            if (rig->currentCameraState < game::EX_CameraManager::CameraState::Finish) continue;
+            const Vec3 at = onScreen(kart().transform().position());
+            EXPECT_TRUE(inside(at, margin))
+                << "frame " << frame << ": kart at " << at.x << ", " << at.y;
+            for (const auto& orb : kart().OrbObjList) {
+                const Vec3 p = onScreen(orb->transform().position());
+                EXPECT_TRUE(inside(p, margin))
+                    << "frame " << frame << ": orb at " << p.x << ", " << p.y;
+            }
+            const game::FinWall* wall = nextStandingWall(walls);
+            ASSERT_NE(wall, nullptr) << "frame " << frame;
+            lastRow = wall->row;
+            const Vec3 number = onScreen(wall->WallHealthText->transform().position());
+            EXPECT_TRUE(inside(number, margin))
+                << "frame " << frame << ": the number of " << wall->gameObject().name()
+                << " of row " << wall->row << " at " << number.x << ", " << number.y;
+            for (const game::BulletBehaviour* bullet : bulletsInFlight()) {
+                ++bulletsSeen;
+                const Vec3 p = onScreen(bullet->transform().position());
+                EXPECT_TRUE(inside(p, 0.0f))
+                    << "frame " << frame << ": bullet at " << p.x << ", " << p.y;
+            }
+        }
+        EXPECT_EQ(rig->currentCameraState, game::EX_CameraManager::CameraState::Win);
+        EXPECT_EQ(lastRow, 2) << "the third row stops the kart";
+        EXPECT_GT(bulletsSeen, 0) << "no bullet was seen on its way";
+    }
+};
+
+// The player sees the walls the kart shoots at for the whole finish road, and the one that
+// stopped it afterwards: for every model, in the middle of the road and at its edges, on phone
+// screens of 9:16 and 9:19.5. The test meets the next standing wall far ahead (the row after
+// one just broken at the bullets' reach) and right in front of the kart.
+TEST_P(ShippedFinishRoadViewTest, TheFinishAndWinViewsShowTheNextStandingWallAllTheWayDownTheRoad) {
+    const int level = GetParam();
+    for (const int height : {1280, 1560}) {
+        engine.input().setScreenSize(720, height);
+        for (int model = 0; model < 15; ++model) {
+            for (const int lane : {-4, 0, 4}) {
+                SCOPED_TRACE("screen 720x" + std::to_string(height) + ", model " +
+                             std::to_string(model) + ", lane " + std::to_string(lane));
+                driveDownTheFinishRoad(level, model, static_cast<float>(lane));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedFinishRoadViewTest, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Level" + std::to_string(param.param + 1);
+                         });
 
 // The win view looks down on the stopped kart from its own side of the wall it crashed into.
 TEST_F(ShippedKartViewTest, TheWinViewLooksDownOnTheKartFromBehindTheWalls) {

@@ -115,9 +115,15 @@ TEST_F(SoundBankTest, EveryElementFiresItsOwnShot) {
         SoundBank::playShot(element);
         EXPECT_EQ(testing_support::soundPlays(sound), 1) << static_cast<int>(sound);
     }
-    SoundBank::playShot(static_cast<game::OrbTypes>(9));  // a broken element plays nothing
-    EXPECT_EQ(dynamic_cast<engine::RecordingAudio&>(engine.audio()).lastPlayed(),
-              SoundBank::Instance()->clipOf(Sound::ShotLightning));
+    // A broken element plays nothing, the one just past the last included (its index is the
+    // first sound after the shots).
+    for (const int broken : {4, 9}) {
+        SoundBank::playShot(static_cast<game::OrbTypes>(broken));
+        EXPECT_EQ(dynamic_cast<engine::RecordingAudio&>(engine.audio()).lastPlayed(),
+                  SoundBank::Instance()->clipOf(Sound::ShotLightning))
+            << "element " << broken;
+    }
+    EXPECT_EQ(testing_support::soundPlays(Sound::Hit), 0);
 }
 
 TEST_F(SoundBankTest, TheBankIsMadeOnceAndOutlivesSceneLoads) {
