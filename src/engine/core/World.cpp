@@ -57,6 +57,15 @@ void compact(std::vector<Behaviour*>& list) {
 
 }  // namespace
 
+// Room for the objects a busy frame destroys (a broken finish wall and its pieces are a few
+// hundred), so that the destroys of a run allocate nothing.
+constexpr std::size_t kDestroysAFrame = 1024;
+
+World::World() {
+    doomed_.reserve(kDestroysAFrame);
+    freeing_.reserve(kDestroysAFrame);
+}
+
 World::~World() {
     tearingDown_ = true;
     objects_.clear();
@@ -73,6 +82,7 @@ GameObject& World::createAsset(std::string name, Transform* parent) {
 GameObject& World::makeObject(std::string name, Transform* parent, bool asset) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    object.worldSlot_ = objects_.size() - 1;
     object.asset_ = asset || (parent && parent->gameObject().isAsset());
     object.activeInHierarchy_ = !object.asset_;
     if (parent) {
@@ -108,6 +118,7 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
                              std::unordered_map<const EngineObject*, EngineObject*>& copies) {
     objects_.push_back(std::make_unique<GameObject>(*this, original.name()));
     GameObject& copy = *objects_.back();
+    copy.worldSlot_ = objects_.size() - 1;
     copies[&original] = &copy;
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
@@ -164,7 +175,8 @@ GameObject* World::find(std::string_view path) const {
     const std::string_view first = path.substr(0, slash);
     if (slash == std::string_view::npos) {
         for (const auto& object : objects_) {
-            if (!object->isDestroyed() && object->activeInHierarchy() && object->name() == path) {
+            if (object && !object->isDestroyed() && object->activeInHierarchy() &&
+                object->name() == path) {
                 return object.get();
             }
         }
@@ -269,6 +281,7 @@ void World::runLateUpdates() {
 }
 
 void World::markSubtreeDestroyed(GameObject& object) {
+    if (!object.isDestroyed()) doomed_.push_back(&object);
     object.markDestroyed();
     for (auto& component : object.components_) component->markDestroyed();
     for (Transform* child : object.transform().children())
@@ -276,6 +289,7 @@ void World::markSubtreeDestroyed(GameObject& object) {
 }
 
 void World::retireSubtree(GameObject& object) {
+    object.retired_ = true;
     for (auto& component : object.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(component.get())) retire(*b);
     }
@@ -319,16 +333,43 @@ void World::flushDestroys() {
                 }
             }
         }
-        roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
-                                    [](GameObject* o) { return o->isDestroyed(); }),
-                     roots_.end());
-        objects_.erase(
-            std::remove_if(objects_.begin(), objects_.end(),
-                           [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); }),
-            objects_.end());
+        freeRetired();
         destroying_.clear();
         destroyingComponents_.clear();
     }
+}
+
+void World::freeRetired() {
+    // What a destroy step destroyed in turn is retired, and freed, in the next round.
+    freeing_.clear();
+    std::erase_if(doomed_, [this](GameObject* o) {
+        if (!o->retired_) return false;
+        freeing_.push_back(o);
+        return true;
+    });
+    // Freed in creation order, as a sweep of the whole world would.
+    std::sort(freeing_.begin(), freeing_.end(), [](const GameObject* a, const GameObject* b) {
+        return a->worldSlot_ < b->worldSlot_;
+    });
+    bool rootFreed = false;
+    for (const GameObject* object : freeing_) rootFreed |= !object->transform().parent();
+    if (rootFreed) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
+    for (const GameObject* object : freeing_) objects_[object->worldSlot_].reset();
+    freedSlots_ += freeing_.size();
+    freeing_.clear();
+    if (freedSlots_ * 2 > objects_.size()) squeezeFreedSlots();
+}
+
+void World::squeezeFreedSlots() {
+    std::size_t kept = 0;
+    for (auto& object : objects_) {
+        if (!object) continue;
+        object->worldSlot_ = kept;
+        if (&objects_[kept] != &object) objects_[kept] = std::move(object);
+        ++kept;
+    }
+    objects_.resize(kept);
+    freedSlots_ = 0;
 }
 
 void World::unloadScene() {
@@ -340,8 +381,8 @@ void World::unloadScene() {
 
 void World::quit() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i] || objects_[i]->isDestroyed()) continue;
         GameObject& object = *objects_[i];
-        if (object.isDestroyed()) continue;
         for (std::size_t j = 0; j < object.components_.size(); ++j) {
             auto* b = dynamic_cast<Behaviour*>(object.components_[j].get());
             if (b && b->awoken_ && !b->isDestroyed()) b->OnApplicationQuit();
