@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
+#include "engine/Engine.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
 #include "game/services/SoundBank.h"
 
 namespace {

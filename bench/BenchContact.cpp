@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 

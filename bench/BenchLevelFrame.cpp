@@ -34,7 +34,7 @@ std::size_t bulletsAndParticles() {
     static std::vector<engine::ParticleSystem*> effects;
     bullets.clear();
     effects.clear();
-    const engine::World& world = engine::Engine::current().world();
+    const engine::World& world = engine::context::world();
     world.findObjectsOfType(bullets);
     world.findObjectsOfType(effects);
     std::size_t count = bullets.size();

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/services/Log.h"

@@ -9,7 +9,7 @@
 #include "alloc/AllocationCounter.h"
 #include "app/AppIdentity.h"
 #include "app/GameSession.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +20,9 @@
 #include "game/core/EX_GameManager.h"
 
 namespace {
+
+// A frame rate no frame reaches, so presenting never waits.
+constexpr int kUnpaced = 1000000;
 
 // A stretch of road seen from behind the kart: `parts` primitives of every kind, in rows ahead of
 // the camera, some of them mirrored.
@@ -63,7 +66,6 @@ void BM_RenderFrame(benchmark::State& state) {
     engine::SdlWindow window;
     if (!openWindow(state, window, 540, 960)) return;
     engine::Engine engine(1);
-    engine.time().setTargetFrameRate(1000000);
     buildRoad(engine.world(), static_cast<int>(state.range(0)));
     engine::GlRenderer renderer;
     engine::ScenePainter scene;
@@ -71,11 +73,11 @@ void BM_RenderFrame(benchmark::State& state) {
     overlay.quads.push_back({{20, 880}, {520, 940}, {0, 0}, {1, 1}, {0, 0, 0, 0.5f}, -1});
     renderer.render(scene.paint(window.drawableSize()), window.drawableSize(),
                     &overlay);  // buffers reach their size
-    window.present();
+    window.present(kUnpaced);
     const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         renderer.render(scene.paint(window.drawableSize()), window.drawableSize(), &overlay);
-        window.present();
+        window.present(kUnpaced);
     }
     // Read before the counters below are stored, which allocates.
     const auto allocated = static_cast<double>(allocations.count());
@@ -202,7 +204,6 @@ void BM_RenderFrame_LevelFive(benchmark::State& state) {
         return;
     }
     for (long frame = 1; frame <= frames; ++frame) run.frame();
-    engine::Engine::current().time().setTargetFrameRate(1000000);
     engine::GlRenderer renderer(static_cast<int>(state.range(0)));
     engine::ScenePainter scene;
     engine::UiPainter interface(app::kRegularFont, app::kBoldFont);
@@ -210,12 +211,12 @@ void BM_RenderFrame_LevelFive(benchmark::State& state) {
     // Buffers reach their size, and the driver compiles the variants of its shaders it needs.
     for (int i = 0; i < kWarmUpFrames; ++i) {
         renderer.render(scene.paint(size), size, &interface.paint());
-        window.present();
+        window.present(kUnpaced);
     }
     const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         renderer.render(scene.paint(size), size, &interface.paint());
-        window.present();
+        window.present(kUnpaced);
     }
     // Read before the counters below are stored, which allocates.
     const auto allocated = static_cast<double>(allocations.count());

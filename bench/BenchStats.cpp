@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/GameComponents.h"
 #include "game/economy/DPManager.h"
 #include "game/economy/EX_IncrementalManager.h"

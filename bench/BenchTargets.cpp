@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider.h"

@@ -4,7 +4,7 @@
 
 #include "alloc/AllocationCounter.h"
 #include "app/AppIdentity.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Canvas.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
 #include "engine/render/ui/Button.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"
@@ -29,8 +32,8 @@ void AutoPlayer::press(std::string_view control) {
         return;
     }
     // Without an authored control of that name, do what it would do.
-    auto* game = engine::Engine::current().world().findObjectOfType<game::EX_GameManager>();
-    auto* ui = engine::Engine::current().world().findObjectOfType<game::EX_UIManager>();
+    auto* game = engine::context::world().findObjectOfType<game::EX_GameManager>();
+    auto* ui = engine::context::world().findObjectOfType<game::EX_UIManager>();
     if (control == "Start" && game) {
         game->StartGame();
     } else if (control == "Continue" && ui) {

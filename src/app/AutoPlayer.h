@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "app/TrackScanner.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputSource.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 

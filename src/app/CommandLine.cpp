@@ -138,7 +138,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--balance", o.balance,
                  "with --headless: autoplay every level at a few upgrade "
                  "states and print the balance table");
-    cli.add_option("--runs", o.runs, "number of runs to play")->check(CLI::PositiveNumber);
+    int runs = 1;
+    auto* runsOption =
+        cli.add_option("--runs", runs, "number of runs to play")->check(CLI::PositiveNumber);
     auto* framesOption =
         cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
     auto* inputOption = cli.add_option("--input", o.inputPath, "scripted input, JSON lines");
@@ -174,6 +176,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     }
     if (*framesOption) o.frames = frames;
     if (*seedOption) o.seed = seed;
+    if (*runsOption) o.runs = runs;
     for (const std::string& text : sets) {
         PresetSetting preset;
         if (!parsePreset(text, preset, result.error)) {

@@ -6,12 +6,18 @@
 #include "app/AppIdentity.h"
 #include "app/TracingHaptics.h"
 #include "engine/data/EngineComponents.h"
-#include "engine/platform/sdl/SdlAudio.h"
-#include "engine/platform/sdl/SdlHaptics.h"
 #include "engine/render/ui/Button.h"
 #include "engine/services/JsonLinesAnalytics.h"
-#include "engine/store/SqliteSettingsBackend.h"
 #include "game/GameComponents.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebAudio.h"
+#include "engine/platform/web/WebHaptics.h"
+#include "engine/store/web/LocalStorageSettingsBackend.h"
+#else
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlHaptics.h"
+#include "engine/store/SqliteSettingsBackend.h"
+#endif
 
 namespace app {
 
@@ -40,8 +46,7 @@ bool GameSession::start(const Options& options, std::string& error) {
     game::registerGameComponents();
     engine_ = std::make_unique<engine::Engine>(seed_);
     const std::filesystem::path savePath =
-        options.savePath.empty() ? engine::SqliteSettingsBackend::defaultPath(kAppName)
-                                 : std::filesystem::path(options.savePath);
+        options.savePath.empty() ? defaultSavePath() : std::filesystem::path(options.savePath);
     openSettings(savePath);
     openAnalytics(savePath);
     chooseDevices(options);
@@ -85,9 +90,38 @@ void GameSession::openAnalytics(const std::filesystem::path& savePath) {
         std::make_unique<engine::JsonLinesAnalytics>(savePath.parent_path() / kAnalyticsFile));
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The page's files live in memory; only the settings outlive a visit, in browser storage.
+std::filesystem::path GameSession::defaultSavePath() {
+    return std::filesystem::path("/") / kAppName / "settings";
+}
+
+// Under node (headless runs, tests) there is no browser storage: nothing outlives the process.
+std::unique_ptr<engine::SettingsBackend> GameSession::settingsBackend(
+    const std::filesystem::path&) {
+    if (!engine::LocalStorageSettingsBackend::available()) {
+        engine::Log::info("No browser storage: saved settings last for this run only");
+        return nullptr;
+    }
+    return std::make_unique<engine::LocalStorageSettingsBackend>(std::string(kAppName) + "/");
+}
+
+#else
+
+std::filesystem::path GameSession::defaultSavePath() {
+    return engine::SqliteSettingsBackend::defaultPath(kAppName);
+}
+
+std::unique_ptr<engine::SettingsBackend> GameSession::settingsBackend(
+    const std::filesystem::path& path) {
+    return std::make_unique<engine::SqliteSettingsBackend>(path);
+}
+
+#endif
+
 void GameSession::openSettings(const std::filesystem::path& path) {
-    auto settings =
-        std::make_unique<engine::Settings>(std::make_unique<engine::SqliteSettingsBackend>(path));
+    auto settings = std::make_unique<engine::Settings>(settingsBackend(path));
     settings->setWriteListener([](const std::string& key, const engine::SettingValue& value,
                                   const engine::WriteOutcome& outcome) {
         if (!outcome.stored) {
@@ -123,10 +157,10 @@ void GameSession::chooseDevices(const Options& options) {
         engine_->setAudio(std::make_unique<engine::RecordingAudio>(false));
         return;
     }
-    auto haptics = std::make_unique<engine::SdlHaptics>();
+    auto haptics = std::make_unique<engine::WindowHaptics>();
     windowHaptics_ = haptics.get();
     engine_->setHaptics(std::make_unique<TracingHaptics>(std::move(haptics)));
-    auto audio = std::make_unique<engine::SdlAudio>();
+    auto audio = std::make_unique<engine::WindowAudio>();
     windowAudio_ = audio.get();
     engine_->setAudio(std::move(audio));
 }

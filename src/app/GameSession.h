@@ -9,12 +9,21 @@
 #include "app/RunSummary.h"
 #include "app/ScriptInput.h"
 #include "app/TraceWriter.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
 
 namespace engine {
+#ifdef __EMSCRIPTEN__
+class WebAudio;
+class WebHaptics;
+using WindowAudio = WebAudio;
+using WindowHaptics = WebHaptics;
+#else
 class SdlAudio;
 class SdlHaptics;
+using WindowAudio = SdlAudio;
+using WindowHaptics = SdlHaptics;
+#endif
 }  // namespace engine
 
 namespace app {
@@ -28,9 +37,12 @@ public:
 
     // False with `error` (one line) when a file given on the command line cannot be used.
     bool start(const Options& options, std::string& error);
-    // Window mode plays sound and vibrates through SDL, headless runs record instead. Opens the
-    // window mode's devices; call it on the thread that runs the window.
+    // Window mode plays sound and vibrates through SDL (in a browser, through the page), headless
+    // runs record instead. Opens the window mode's devices; call it on the thread that runs the
+    // window.
     void openDevices();
+    // Null headless.
+    engine::WindowAudio* windowAudio() { return windowAudio_; }
     // One frame of the given real length, then the run bookkeeping.
     void frame(float realSeconds);
     // Ends the current run's bookkeeping (the summary of an unfinished run) and quits.
@@ -48,6 +60,9 @@ public:
     static constexpr int kHeadlessHeight = 1280;
 
 private:
+    static std::filesystem::path defaultSavePath();
+    static std::unique_ptr<engine::SettingsBackend> settingsBackend(
+        const std::filesystem::path& path);
     void openSettings(const std::filesystem::path& path);
     // The reports go to a file beside the saved settings.
     void openAnalytics(const std::filesystem::path& savePath);
@@ -63,8 +78,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::InputSource* driver_ = nullptr;
     // Owned by the engine; null headless.
-    engine::SdlAudio* windowAudio_ = nullptr;
-    engine::SdlHaptics* windowHaptics_ = nullptr;
+    engine::WindowAudio* windowAudio_ = nullptr;
+    engine::WindowHaptics* windowHaptics_ = nullptr;
 };
 
 }  // namespace app

@@ -18,9 +18,9 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "orbkart: %s\n", engine::Log::printable(error).c_str());
         return 2;
     }
-    const long frameCap = options.frames ? *options.frames : kDefaultFrameCap * options.runs;
-    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < options.runs;
-         ++frame) {
+    const int runs = options.runs.value_or(1);
+    const long frameCap = options.frames ? *options.frames : kDefaultFrameCap * runs;
+    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < runs; ++frame) {
         session.frame(1.0f / 60.0f);
     }
     session.finish();

@@ -19,7 +19,8 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool balance = false;
-    int runs = 1;
+    // Headless runs play one unless told; a window plays on until closed unless told.
+    std::optional<int> runs;
     std::optional<long> frames;
     std::string inputPath;
     std::optional<std::uint64_t> seed;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <variant>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/economy/EX_CurrencyManager.h"
@@ -20,7 +22,11 @@ namespace {
 // Looks without the side effect of Instance(), which would make a missing manager.
 template <class T>
 T* find() {
-    return engine::Engine::current().world().findObjectOfType<T>();
+    return engine::context::world().findObjectOfType<T>();
+}
+
+bool firstFingerLifted(const engine::Input& input) {
+    return input.touchCount() > 0 && input.touch(0).phase == engine::TouchPhase::Ended;
 }
 
 const char* outcomeOf(game::EX_GameManager::STATE state) {
@@ -105,6 +111,9 @@ void RunSummary::observeScene() {
         current_.widestX = std::max(current_.widestX, std::abs(p.x));
         current_.kartXP = kart->CurrentKartXP;
         current_.kartIndex = kart->CurrentKartIndex();
+        // Where a drag left the kart: what a player's finger did, seen from outside the game.
+        if (manager->state == game::EX_GameManager::STATE::Play && firstFingerLifted(e.input()))
+            engine::Trace::emit("lift", {{"x", p.x}});
     }
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputSource.h"
 
 namespace app {
 

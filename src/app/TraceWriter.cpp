@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Time.h"
 
 namespace app {
 
@@ -17,7 +18,7 @@ double shortFloat(float v) {
 }
 
 std::uint64_t currentFrame() {
-    return engine::Engine::exists() ? engine::Engine::current().time().frameCount() : 0;
+    return engine::context::exists() ? engine::context::time().frameCount() : 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/GameSession.h"
+#include "app/WindowAndDriver.h"
 #include "engine/platform/sdl/SdlInputSource.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/ScenePainter.h"
@@ -19,21 +20,9 @@ namespace {
 // A screenshot is taken after this many seconds a frame, so it is the same on any machine.
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
-// Window events first (closing the window still works), then the driver's input (the autoplay
-// driver or the script), as in a headless run.
-class WindowAndDriver final : public engine::InputSource {
-public:
-    WindowAndDriver(engine::InputSource& window, engine::InputSource* driver)
-        : window_(window), driver_(driver) {}
-    void poll(engine::Input& input, std::uint64_t frame) override {
-        window_.poll(input, frame);
-        if (driver_) driver_->poll(input, frame);
-    }
-
-private:
-    engine::InputSource& window_;
-    engine::InputSource* driver_;
-};
+bool runsDone(GameSession& session, const Options& options) {
+    return options.runs && session.summary().completedRuns() >= *options.runs;
+}
 
 }  // namespace
 
@@ -79,7 +68,7 @@ int runWindowed(const Options& options) {
     const bool fixedFrames = !options.screenshotPath.empty();
     long frame = 0;
     int status = 0;
-    while (!window.quitRequested()) {
+    while (!window.quitRequested() && !runsDone(session, options)) {
         if (!fixedFrames && !window.focused()) {
             window.waitForFocus();
             continue;
@@ -89,13 +78,12 @@ int runWindowed(const Options& options) {
         renderer.render(scenePainter.paint(window.drawableSize()), window.drawableSize(),
                         &painter->paint());
         ++frame;
-        if (options.frames && frame >= *options.frames) {
-            if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
-                status = 2;
-            break;
-        }
-        window.present();
+        if (options.frames && frame >= *options.frames) break;
+        window.present(session.engine().time().targetFrameRate());
     }
+    // The frame the window ended on: after N frames, or the last of the runs asked for.
+    if (!options.screenshotPath.empty() && !renderer.saveScreenshot(options.screenshotPath))
+        status = 2;
     session.finish();
     return status;
 }

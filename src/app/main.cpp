@@ -4,7 +4,13 @@
 #include "app/BalanceTable.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "app/web/BrowserRunner.h"
+#else
 #include "app/WindowRunner.h"
+#endif
 #include "engine/services/Log.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +24,13 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     if (parsed.options.balance) return app::BalanceTable().run(parsed.options, stdout);
-    return parsed.options.headless ? app::runHeadless(parsed.options)
-                                   : app::runWindowed(parsed.options);
+    if (parsed.options.headless) return app::runHeadless(parsed.options);
+#ifdef __EMSCRIPTEN__
+    const int status = app::runInBrowser(parsed.options);
+    // The page plays on after main: its frames come from the browser.
+    if (status == 0) emscripten_exit_with_live_runtime();
+    return status;
+#else
+    return app::runWindowed(parsed.options);
+#endif
 }

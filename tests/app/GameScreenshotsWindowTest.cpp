@@ -9,7 +9,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/AutoPlayer.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -147,7 +147,7 @@ protected:
     template <class T>
     static std::vector<T*> active() {
         std::vector<T*> found;
-        engine::Engine::current().world().findObjectsOfType(found);
+        engine::context::world().findObjectsOfType(found);
         return found;
     }
     static bool bulletOnScreen() {
@@ -183,11 +183,11 @@ protected:
 TEST_F(GameScreenshotsWindowTest, StartScreenShowsThePulsingStartControlAndTheBackedXPBar) {
     load(0.0f);
     const Picture shot = screenshot("start");
-    const Rect start = rectOf(*engine::Engine::current().world().find("Canvas/Start"));
+    const Rect start = rectOf(*engine::context::world().find("Canvas/Start"));
     EXPECT_TRUE(near(shot.at(centreOf(start) + Vec2(0, 20)), {38, 191, 89}, 30))
         << "the green start control";
     frames(20);
-    EXPECT_GT(rectOf(*engine::Engine::current().world().find("Canvas/Start")).size().x,
+    EXPECT_GT(rectOf(*engine::context::world().find("Canvas/Start")).size().x,
               start.size().x + 1.0f)
         << "it pulses";
 
@@ -212,8 +212,8 @@ TEST_F(GameScreenshotsWindowTest, StartScreenShowsThePulsingStartControlAndTheBa
         }
         EXPECT_GT(kart, box.size().x * box.size().y / 8) << (*picture)->sprite << " shows a kart";
     }
-    EXPECT_EQ(manager().Kart_CurrentReq->text, "1 XP");
-    EXPECT_EQ(manager().Kart_NextReq->text, "0/20 XP");
+    EXPECT_EQ(manager().Kart_CurrentReq->text, "1XP");
+    EXPECT_EQ(manager().Kart_NextReq->text, "20XP");
     for (const auto* label : {&manager().Kart_CurrentReq, &manager().Kart_NextReq}) {
         const Rect box = rectOf(*label);
         EXPECT_GE(box.min.y, bar.min.y - 0.5f) << (*label)->text << " sits on the backing";
@@ -278,7 +278,7 @@ TEST_F(GameScreenshotsWindowTest, AnAutoplayedRunPicturedFromGatesToTheLevelComp
     game::EX_UIManager& ui = *game::EX_UIManager::Instance();
     ASSERT_TRUE(ui.levelCompletePanel->activeInHierarchy());
     const Rect banner =
-        rectOf(*engine::Engine::current().world().find("Canvas/Hud/LevelCompletePanel/Banner"));
+        rectOf(*engine::context::world().find("Canvas/Hud/LevelCompletePanel/Banner"));
     EXPECT_TRUE(near(panel.at({banner.min.x + 7, centreOf(banner).y}), {255, 140, 26}, 20))
         << "the orange banner";
 }

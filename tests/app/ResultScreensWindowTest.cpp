@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppIdentity.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -28,6 +28,9 @@
 #include "game/GameComponents.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/EX_CurrencyManager.h"
+#include "game/player/PlayerController.h"
+#include "game/track/FinWall.h"
+#include "game/track/LevelEnd.h"
 #include "game/ui/EX_UIManager.h"
 #include "support/ShippedSceneWindowFixture.h"
 
@@ -94,11 +97,7 @@ protected:
         return object->getComponent<engine::UiRect>()->screenRect();
     }
     static Rect rectOf(const char* path) {
-        return engine::Engine::current()
-            .world()
-            .find(path)
-            ->getComponent<engine::UiRect>()
-            ->screenRect();
+        return engine::context::world().find(path)->getComponent<engine::UiRect>()->screenRect();
     }
     static void expectRect(const Rect& actual, Vec2 min, Vec2 max) {
         EXPECT_NEAR(actual.min.x, min.x, 0.5f);
@@ -112,6 +111,7 @@ protected:
 const Rgb kBannerOrange{255, 140, 26};
 const Rgb kButtonGreen{38, 191, 89};
 const Rgb kStarYellow{255, 217, 51};
+const Rgb kMarkYellow{255, 217, 51};
 
 TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheTotalWhereItsLayoutPutsIt) {
     winWithMoney(125);
@@ -120,7 +120,7 @@ TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheTotalWhereItsLayoutPut
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Banner"), {25, 512.5f}, {335, 567.5f});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Total"), {70, 431}, {290, 489});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Total/Amount"), {129, 436}, {279, 484});
-    expectRect(rectOf(ui().Incrementals), {15, 225}, {345, 375});
+    expectRect(rectOf(ui().Incrementals), {5, 210}, {355, 360});
     expectRect(rectOf(ui().cntIncButton), {85, 97.5f}, {275, 152.5f});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Replay"), {15, 35}, {100, 75});
     expectRect(rectOf("Canvas/Hud/LevelCompletePanel/Home"), {260, 35}, {345, 75});
@@ -128,6 +128,56 @@ TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheTotalWhereItsLayoutPut
     EXPECT_TRUE(near(pixelAt(shot, {92, 125}), kButtonGreen));
     const Rgb panel = pixelAt(shot, {286, 460});
     EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "the total's dark panel";
+}
+
+// A run that breaks the first row of the finish road and crashes 113.7 units past the level end,
+// against a saved best below and above that.
+TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheFinishRoadsDistanceWallsAndANewBest) {
+    const struct {
+        const char* name;
+        float savedBest;
+        const char* best;
+        bool newBest;
+    } cases[] = {{"new_best", 50.0f, "113", true}, {"short_of_best", 500.0f, "500", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.settings().setFloat("HighScoreZ", c.savedBest);
+        engine.loadScene("Game");
+        frames(1);
+        press("Start");
+        frames(30);
+        std::vector<game::FinWall*> walls;
+        engine.world().findObjectsOfType(walls);
+        int firstRow = 0;
+        for (game::FinWall* wall : walls) {
+            if (wall->row != 0) continue;
+            wall->Hit(1.0e6f, game::OrbTypes::Bullet);
+            ++firstRow;
+        }
+        ASSERT_GT(firstRow, 0);
+        game::EX_GameManager& game = *game::EX_GameManager::Instance();
+        game::PlayerController& kart = *game.player;
+        const float endZ = game.levelEnd->transform().position().z;
+        kart.transform().setPosition({0.0f, 1.0f, endZ + 113.7f});
+        kart.FinishRun();
+        frames(60 * 2 + 70);  // the win comes 2 s after the crash, then the panel settles
+        const std::string shot = screenshot(c.name);
+        ASSERT_TRUE(ui().levelCompletePanel->activeInHierarchy());
+        EXPECT_EQ(ui().levelDistanceText->text, "113");
+        EXPECT_EQ(ui().levelWallsText->text, std::to_string(firstRow));
+        EXPECT_EQ(ui().levelBestText->text, c.best);
+        EXPECT_EQ(ui().newBestMark->activeInHierarchy(), c.newBest);
+        const Rect mark = rectOf(ui().newBestMark);
+        const Rect result = rectOf("Canvas/Hud/LevelCompletePanel/Result");
+        EXPECT_GT(result.min.y, rectOf(ui().Incrementals).max.y)
+            << "the result sits above the strip";
+        EXPECT_LT(result.max.y, rectOf("Canvas/Hud/LevelCompletePanel/Total").min.y)
+            << "and below the money total";
+        const Rgb badge = pixelAt(shot, {mark.min.x + 4, 0.5f * (mark.min.y + mark.max.y)});
+        EXPECT_EQ(near(badge, kMarkYellow), c.newBest) << "the NEW BEST mark on the panel";
+        const Rgb panel = pixelAt(shot, {result.min.x + 6, result.min.y + 6});
+        EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "the result's dark panel";
+    }
 }
 
 TEST_F(ResultScreensWindowTest, LongMoneyTextsShrinkToStayInsideTheirBoxesClearOfTheCoins) {

@@ -110,6 +110,29 @@ TEST_F(WindowRunTest, TheWindowOptionSetsTheSizeAndFullscreenTakesTheScreen) {
     }
 }
 
+TEST_F(WindowRunTest, RunsEndTheWindowWhenAskedForAndAShotShowsTheLastFrame) {
+    if (!haveVirtualDisplay()) GTEST_SKIP() << "needs xvfb-run";
+    // The r key replays, which ends a run; frames cap the window at 100.
+    const std::string input = file("replays.jsonl",
+                                   "{\"frame\": 5, \"key\": \"r\"}\n{\"frame\": 10, \"key\": "
+                                   "\"r\"}\n");
+    const struct {
+        const char* name;
+        const char* runs;
+        std::size_t summaries;
+    } cases[] = {{"one", "--runs 1", 1}, {"two", "--runs 2", 2}, {"unbounded", "", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessRun r = shot(c.name, std::string(c.runs) +
+                                              " --window 90x160 --frames 100 --seed 2 --trace - "
+                                              "--input " +
+                                              input);
+        ASSERT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(r.named("summary").size(), c.summaries) << r.output;
+        EXPECT_EQ(pngSize(dir_ / (std::string(c.name) + ".png"))[0], 90u) << "the shot is written";
+    }
+}
+
 TEST_F(WindowRunTest, ABadWindowSizeExitsWith2AndOneLine) {
     for (const char* size : {"0x600", "600", "600x", "x600", "12x-4", "99999x600", "600x600x2"}) {
         SCOPED_TRACE(size);

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/services/Log.h"
 
 namespace testing_support {

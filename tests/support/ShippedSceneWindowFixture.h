@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppIdentity.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/ui/UiPainter.h"
@@ -49,7 +49,7 @@ protected:
         this->renderer->renderModelPictures(this->scene);
         this->renderer->render(this->scene.paint(size), size, &painter().paint());
         EXPECT_TRUE(this->renderer->saveScreenshot(path)) << path;
-        this->window->present();
+        this->window->present(this->engine.time().targetFrameRate());
         return path;
     }
     static engine::UiPainter& painter() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/Audio.h"
 #include "game/services/SoundBank.h"
 
@@ -9,7 +9,7 @@ namespace testing_support {
 // How often the game's sound has played on the engine's recording audio; -1 when the engine
 // does not record.
 inline int soundPlays(game::Sound sound) {
-    const auto* audio = dynamic_cast<engine::RecordingAudio*>(&engine::Engine::current().audio());
+    const auto* audio = dynamic_cast<engine::RecordingAudio*>(&engine::context::audio());
     const game::SoundBank* bank = game::SoundBank::Instance();
     return audio && bank ? audio->plays(bank->clipOf(sound)) : -1;
 }

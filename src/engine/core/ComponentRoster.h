@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/TypeTable.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ public:
     }
 
 private:
-    static ComponentList<T>& entries() { return Engine::current().rosters().of<T>(); }
+    static ComponentList<T>& entries() { return context::rosters().of<T>(); }
     static void squeeze(ComponentList<T>& roster) {
         std::size_t kept = 0;
         for (T* item : roster.items) {

@@ -347,7 +347,8 @@ void World::freeRetired() {
         freeing_.push_back(o);
         return true;
     });
-    // Freed in creation order, as a sweep of the whole world would.
+    // Freed one by one in the order they were made: freeing gives back their contact volumes,
+    // whose order numbers the next ones and so the order of contacts.
     std::sort(freeing_.begin(), freeing_.end(), [](const GameObject* a, const GameObject* b) {
         return a->worldSlot_ < b->worldSlot_;
     });

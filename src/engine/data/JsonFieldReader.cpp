@@ -29,6 +29,9 @@ void JsonFieldReader::read(const json& fields, const Reflect& reflect,
     levels_.clear();
 }
 
+// The conversions are passed as lambdas that call them, never as bare function pointers: taking
+// the address of a function whose std::optional return type is not yet instantiated gives the
+// WebAssembly linker a mismatched signature, which it replaces with a stub that traps.
 template <class T, class Convert>
 void JsonFieldReader::readValue(const char* name, T& v, Convert convert,
                                 std::string_view expected) {
@@ -43,11 +46,13 @@ void JsonFieldReader::readValue(const char* name, T& v, Convert convert,
 }
 
 void JsonFieldReader::visitBool(const char* name, bool& v) {
-    readValue(name, v, json_values::toBool, "true or false");
+    readValue(
+        name, v, [](const json& j) { return json_values::toBool(j); }, "true or false");
 }
 
 void JsonFieldReader::visitInt(const char* name, int& v) {
-    readValue(name, v, json_values::toInt, "a whole number");
+    readValue(
+        name, v, [](const json& j) { return json_values::toInt(j); }, "a whole number");
 }
 
 void JsonFieldReader::visitBoundedInt(const char* name, int& v, int most) {
@@ -62,23 +67,28 @@ void JsonFieldReader::visitBoundedInt(const char* name, int& v, int most) {
 }
 
 void JsonFieldReader::visitFloat(const char* name, float& v) {
-    readValue(name, v, json_values::toFloat, "a number");
+    readValue(
+        name, v, [](const json& j) { return json_values::toFloat(j); }, "a number");
 }
 
 void JsonFieldReader::visitString(const char* name, std::string& v) {
-    readValue(name, v, json_values::toString, "a string");
+    readValue(
+        name, v, [](const json& j) { return json_values::toString(j); }, "a string");
 }
 
 void JsonFieldReader::visitVec2(const char* name, Vec2& v) {
-    readValue(name, v, json_values::toVec2, "2 numbers");
+    readValue(
+        name, v, [](const json& j) { return json_values::toVec2(j); }, "2 numbers");
 }
 
 void JsonFieldReader::visitVec3(const char* name, Vec3& v) {
-    readValue(name, v, json_values::toVec3, "3 numbers");
+    readValue(
+        name, v, [](const json& j) { return json_values::toVec3(j); }, "3 numbers");
 }
 
 void JsonFieldReader::visitVec4(const char* name, Vec4& v) {
-    readValue(name, v, json_values::toVec4, "3 or 4 numbers");
+    readValue(
+        name, v, [](const json& j) { return json_values::toVec4(j); }, "3 or 4 numbers");
 }
 
 void JsonFieldReader::visitEnum(const char* name, int& v, std::span<const char* const> names) {

@@ -45,17 +45,18 @@ std::optional<std::string> Resources::readText(std::string_view resourcePath) co
     }
     std::ifstream file;
     if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
+    std::ostringstream stream;
+    if (file) stream << file.rdbuf();
     if (!file.is_open() || file.bad()) {
         Log::error(path + ": resource file cannot be read");
         return std::nullopt;
     }
-    if (text.view().empty()) {
+    std::string text = std::move(stream).str();
+    if (text.empty()) {
         Log::error(path + ": resource file is empty");
         return std::nullopt;
     }
-    return std::move(text).str();
+    return text;
 }
 
 }  // namespace engine

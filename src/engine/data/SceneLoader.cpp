@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/services/Log.h"
 
@@ -74,7 +76,7 @@ Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name)
 }
 
 bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::Reflect reflect) {
-    if (!Engine::exists()) {
+    if (!context::exists()) {
         Log::error("Cannot load '" + resourcePath + "' without an engine");
         return false;
     }
@@ -85,7 +87,7 @@ bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::R
         Log::error(filePath + ": a data asset must be a JSON object");
         return false;
     }
-    World& world = Engine::current().world();
+    World& world = context::world();
     World::BuildScope scope(world);
     ObjectBuilder builder(*this, assets_, world, filePath);
     builder.readRecord(*fields, std::move(reflect));

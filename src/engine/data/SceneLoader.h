@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/AssetLoader.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/JsonFieldReader.h"
 #include "engine/data/Resources.h"

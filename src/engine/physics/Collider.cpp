@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ Collider::~Collider() = default;
 void Collider::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (physicsIndex_ >= 0) Engine::current().physics().colliderSwitched(*this);
+    if (physicsIndex_ >= 0) context::physics().colliderSwitched(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -33,7 +34,7 @@ void Collider::onAttach() {
     // Templates never take part in contacts; their copies register themselves.
     if (!gameObject().isAsset()) {
         gameObject().watchMovement(1);
-        Engine::current().physics().add(*this);
+        context::physics().add(*this);
     }
     findBody();
 }
@@ -41,7 +42,7 @@ void Collider::onAttach() {
 void Collider::onDetach() {
     if (physicsIndex_ < 0) return;
     gameObject().watchMovement(-1);
-    Engine::current().physics().remove(*this);
+    context::physics().remove(*this);
 }
 
 void Collider::onHierarchyChanged() {
@@ -50,8 +51,7 @@ void Collider::onHierarchyChanged() {
 
 void Collider::onActiveChanged(bool activeInHierarchy) {
     // A volume that goes inactive ends its contacts, so it enters afresh once active again.
-    if (!activeInHierarchy && physicsIndex_ >= 0)
-        Engine::current().physics().colliderSwitched(*this);
+    if (!activeInHierarchy && physicsIndex_ >= 0) context::physics().colliderSwitched(*this);
 }
 
 void Collider::findBody() {
@@ -63,7 +63,7 @@ void Collider::findBody() {
             break;
         }
     }
-    if (physicsIndex_ >= 0) Engine::current().physics().colliderRebound(*this);
+    if (physicsIndex_ >= 0) context::physics().colliderRebound(*this);
 }
 
 WorldShape BoxCollider::worldShape() const {

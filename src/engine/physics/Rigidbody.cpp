@@ -1,8 +1,9 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ void Rigidbody::reflect(FieldVisitor& v) {
 }
 
 void Rigidbody::onAttach() {
-    if (!gameObject().isAsset()) Engine::current().physics().add(*this);
+    if (!gameObject().isAsset()) context::physics().add(*this);
     // A second body on the same object changes nothing: the volumes keep the first.
     const Rigidbody* first = gameObject().rigidbody();
     if (first && !first->isDestroyed()) return;
@@ -21,7 +22,7 @@ void Rigidbody::onAttach() {
 }
 
 void Rigidbody::onDetach() {
-    Engine::current().physics().remove(*this);
+    context::physics().remove(*this);
     if (gameObject().rigidbody() == this) gameObject().setRigidbody(nextBodyOnObject());
     // Only a body removed on its own leaves volumes behind. Otherwise its object goes with it,
     // and during teardown the objects around it may already be freed.

@@ -7,9 +7,11 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/ComponentRoster.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/services/Log.h"
 
@@ -76,7 +78,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    simulate(Engine::current().time().deltaTime());
+    simulate(context::time().deltaTime());
 }
 
 void ParticleSystem::ensureStorage() {
@@ -137,7 +139,7 @@ void ParticleSystem::emitOverTime(float seconds) {
 }
 
 void ParticleSystem::emit(int count) {
-    Random& random = Engine::current().random();
+    Random& random = context::random();
     // Followed particles live in the object's own frame, where it sits at the origin unturned.
     const Vec3 origin = followObject ? Vec3(0.0f) : transform().position();
     const Quat rotation = followObject ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : transform().rotation();

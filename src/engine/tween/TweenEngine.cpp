@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Log.h"
 
@@ -22,10 +21,6 @@ Vec4 toVec4(const Quat& q) {
 
 Quat toQuat(const Vec4& v) {
     return Quat(v.w, v.x, v.y, v.z);
-}
-
-Random& random() {
-    return Engine::current().random();
 }
 
 Quat slerpShortest(const Quat& from, const Quat& to, float t) {
@@ -67,7 +62,7 @@ int mixInt(int from, int to, float eased) {
 // Room for the tweens that end in one step of a busy frame, so ending them never allocates.
 constexpr std::size_t kExpectedEndsPerStep = 512;
 
-TweenEngine::TweenEngine() {
+TweenEngine::TweenEngine(Random& random) : random_(random) {
     endedInStep_.reserve(kExpectedEndsPerStep);
 }
 TweenEngine::~TweenEngine() = default;
@@ -362,7 +357,7 @@ void TweenEngine::advance(std::uint32_t index, float seconds) {
         finish(index, true);
         return;
     }
-    if (clock == ClockStep::NewPlay && s.isShake()) pool_.record(index).shake.restart(random());
+    if (clock == ClockStep::NewPlay && s.isShake()) pool_.record(index).shake.restart(random_);
     if (!apply(index, s.progress())) return;
     if (s.has(TweenState::Alive) && s.has(TweenState::HasUpdate)) pool_.record(index).onUpdate();
 }
@@ -430,11 +425,11 @@ void TweenEngine::readStartValue(std::uint32_t index) {
         }
         case TweenKind::ShakePosition:
             s.from = Vec4(t.localPosition(), 0.0f);
-            r.shake.restart(random());
+            r.shake.restart(random_);
             return;
         case TweenKind::ShakeRotation:
             s.from = toVec4(t.localRotation());
-            r.shake.restart(random());
+            r.shake.restart(random_);
             return;
         case TweenKind::Float:
         case TweenKind::Int:
@@ -492,11 +487,10 @@ void TweenEngine::applyToTransform(std::uint32_t index, GameObject& object, floa
             t.setLocalScale(glm::mix(Vec3(s.from), Vec3(s.to), eased));
             break;
         case TweenKind::ShakePosition:
-            t.setLocalPosition(Vec3(s.from) + r.shake.offsetAt(progress, random()));
+            t.setLocalPosition(Vec3(s.from) + r.shake.offsetAt(progress, random_));
             break;
         case TweenKind::ShakeRotation:
-            t.setLocalRotation(toQuat(s.from) *
-                               quatFromEuler(r.shake.offsetAt(progress, random())));
+            t.setLocalRotation(toQuat(s.from) * quatFromEuler(r.shake.offsetAt(progress, random_)));
             break;
         case TweenKind::Jump:
             t.setPosition(jumpAt(s, r, eased));

@@ -12,12 +12,14 @@
 namespace engine {
 
 class GameObject;
+class Random;
 
 // Runs every tween of the game on scaled time, in the tween step of the frame. Tweens live in a
-// recycled pool: starting one after warm-up allocates nothing.
+// recycled pool: starting one after warm-up allocates nothing. Shakes draw their paths from the
+// given random source.
 class TweenEngine {
 public:
-    TweenEngine();
+    explicit TweenEngine(Random& random);
     ~TweenEngine();
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
@@ -128,6 +130,7 @@ private:
     // False for endless tweens (left running) and for tweens whose target has gone.
     bool completeTween(std::uint32_t index);
 
+    Random& random_;
     TweenPool pool_;
     int busyDepth_ = 0;
     std::uint64_t nextStartOrder_ = 0;

@@ -4,14 +4,16 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
-#include "game/combat/IDamageable.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/combat/RicochetArea.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/IDamageable.h"
 #include "game/economy/PlayerStatManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
@@ -123,7 +125,7 @@ void BulletBehaviour::OnEnable() {
 
 void BulletBehaviour::Update() {
     if (isHit) return;
-    destroyTimer -= engine::Engine::current().time().deltaTime();
+    destroyTimer -= engine::context::time().deltaTime();
     if (destroyTimer <= 0) DestroyBullet();
 }
 
@@ -190,7 +192,7 @@ void BulletBehaviour::knockOverCone(engine::Collider& cone, const engine::Vec3& 
     if (engine::Transform* first = cone.transform().child(0)) {
         engine::GameObject& released = first->gameObject();
         first->setParent(nullptr, true);
-        engine::Engine::current().tweens().scale(released, kReleasedScale, kReleaseSeconds);
+        engine::context::tweens().scale(released, kReleasedScale, kReleaseSeconds);
         if (auto* volume = released.getComponent<engine::Collider>()) volume->setEnabled(true);
         released.setActive(true);
     } else {

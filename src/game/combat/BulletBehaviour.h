@@ -10,7 +10,7 @@
 #include "engine/core/ReservedVector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/combat/OrbTypes.h"
+#include "game/core/OrbTypes.h"
 
 namespace game {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ float tickDamage(float DMG) {
 void BurnEffect::Ignite(float DMG) {
     FireDuration = kDuration;
     // A fade still running from the last burn would write its zero over the new flames.
-    if (fadeId_ >= 0) engine::Engine::current().tweens().kill(fadeId_);
+    if (fadeId_ >= 0) engine::context::tweens().kill(fadeId_);
     if (engine::GameObject* flames = FireParticle.get()) {
         flames->setActive(true);
         setFlameRate(FireParticle, kFlameRate);
@@ -75,7 +76,7 @@ void BurnEffect::end(IDamageable& self) {
         return;
     }
     fadeId_ = static_cast<int>(target->gameObject().slot());
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.kill(fadeId_);
     tweens
         .value(flameRate(FireParticle), 0.0f, kFadeSeconds,

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/combat/IDamageable.h"
+#include "game/core/IDamageable.h"
 
 namespace engine {
 class FieldVisitor;

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
@@ -121,7 +124,7 @@ void EnemyBehaviour::pickHair(const Karts& kart) {
                              "' needs hair styles and HairColors");
         return;
     }
-    engine::Random& random = engine::Engine::current().random();
+    engine::Random& random = engine::context::random();
     const auto style =
         static_cast<std::size_t>(random.range(0, static_cast<int>(kart.ChibiHairList.size())));
     const engine::Ref<engine::GameObject>& hair = kart.ChibiHairList[style];
@@ -143,7 +146,7 @@ float EnemyBehaviour::FindKartXP() const {
             sum += required[i];
         } else {
             // A random share of the last tier's requirement.
-            sum += std::trunc(engine::Engine::current().random().range(1.0f, required[i]));
+            sum += std::trunc(engine::context::random().range(1.0f, required[i]));
         }
     }
     return sum;
@@ -155,7 +158,7 @@ void EnemyBehaviour::showXP() {
 }
 
 void EnemyBehaviour::Update() {
-    const float frameTime = engine::Engine::current().time().deltaTime();
+    const float frameTime = engine::context::time().deltaTime();
     if (burn.hasFireEffect) burn.Step(frameTime, *this);
     if (exploded_) return;
     if (freeze.hasIceEffect) {
@@ -217,7 +220,7 @@ void EnemyBehaviour::Interact() {
     ExplodeKart(true);
     if (EX_CameraManager* camera = EX_CameraManager::Instance())
         camera->CamShake(0.25f, 0.15f, 40, 90);
-    engine::Engine::current().haptics().playConstant(0.4f, 0.1f, 0.125f);
+    engine::context::haptics().playConstant(0.4f, 0.1f, 0.125f);
 }
 
 void EnemyBehaviour::ExplodeKart(bool stunPlayer) {

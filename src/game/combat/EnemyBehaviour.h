@@ -9,8 +9,8 @@
 #include "engine/core/Signal.h"
 #include "game/combat/BurnEffect.h"
 #include "game/combat/FreezeEffect.h"
-#include "game/combat/IDamageable.h"
-#include "game/combat/IInteractable.h"
+#include "game/core/IDamageable.h"
+#include "game/core/IInteractable.h"
 
 namespace engine {
 class Label;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +14,7 @@
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/combat/FillBar.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/DPManager.h"
@@ -161,7 +162,7 @@ void GateBehaviour::SetGateCanvas() {
 }
 
 void GateBehaviour::CloseGate() {
-    engine::Engine::current().tweens().moveY(gameObject(), kSunkenHeight, kSinkSeconds);
+    engine::context::tweens().moveY(gameObject(), kSunkenHeight, kSinkSeconds);
     if (auto* volume = getComponent<engine::Collider>()) volume->setEnabled(false);
 }
 
@@ -196,7 +197,7 @@ void GateBehaviour::Hit(float DMG, OrbTypes) {
     } else {
         SetGateValue(_gateValue + (isLimitedGate ? LimitValue : DMG));
     }
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.complete(gameObject());
     tweens.scale(gameObject(), kPulse, kPulseSeconds)
         .setRelative()

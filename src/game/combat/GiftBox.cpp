@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/combat/OrbBehaviour.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/PlayerController.h"
@@ -30,7 +34,7 @@ engine::GameObject* holderOf(const engine::MeshRenderer& model) {
 }  // namespace
 
 void GiftBox::Start() {
-    OrbType = static_cast<OrbTypes>(engine::Engine::current().random().range(0, 4));
+    OrbType = static_cast<OrbTypes>(engine::context::random().range(0, 4));
     SetOrb();
     BoxMaxHealth = BoxHealth;
     showHealth();
@@ -43,7 +47,7 @@ void GiftBox::Start() {
 
 void GiftBox::Update() {
     if (!holderShown()) return;
-    const float frameTime = engine::Engine::current().time().deltaTime();
+    const float frameTime = engine::context::time().deltaTime();
     if (burn.hasFireEffect) burn.Step(frameTime, *this);
     if (freeze.hasIceEffect && freeze.Step(frameTime, {{BoxRenderer, boxColor}})) {
         // Thawed: the box slides and sways at its full pace again.
@@ -75,7 +79,7 @@ void GiftBox::showHealth() {
 
 void GiftBox::Hit(float DMG, OrbTypes type) {
     engine::MeshRenderer* model = BoxRenderer.get();
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     if (model) {
         tweens.complete(model->gameObject());
         tweens.scale(model->gameObject(), kHitPulse, kHitPulseSeconds)
@@ -109,8 +113,7 @@ void GiftBox::Interact() {
     if (auto* volume = getComponent<engine::Collider>()) volume->setEnabled(false);
     // A smash never releases the orb: no burn tick may empty the box while it flies apart.
     putOutFlames();
-    engine::Engine& e = engine::Engine::current();
-    e.haptics().playConstant(0.3f, 0.1f, 0.125f);
+    engine::context::haptics().playConstant(0.3f, 0.1f, 0.125f);
     const EX_GameManager* game = EX_GameManager::Instance();
     const PlayerController* kart = game ? game->player.get() : nullptr;
     ParticleManager* particles = ParticleManager::Instance();
@@ -124,7 +127,7 @@ void GiftBox::Interact() {
 void GiftBox::breakOpen(float seconds, bool releaseOrb) {
     engine::MeshRenderer* model = BoxRenderer.get();
     if (!model) return;
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.complete(model->gameObject());
     const engine::Ref<engine::GameObject> holder(holderOf(*model));
     const engine::Ref<OrbBehaviour> orb = releaseOrb ? Orb : engine::Ref<OrbBehaviour>();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/PlayerController.h"
@@ -20,7 +23,7 @@ void OrbBehaviour::Start() {
 }
 
 void OrbBehaviour::Update() {
-    if (burn.hasFireEffect) burn.Step(engine::Engine::current().time().deltaTime(), *this);
+    if (burn.hasFireEffect) burn.Step(engine::context::time().deltaTime(), *this);
 }
 
 void OrbBehaviour::SetOrb() {
@@ -46,7 +49,7 @@ void OrbBehaviour::Hit(float DMG, OrbTypes type) {
     if (engine::Label* value = OrbValueText.get())
         value->text = EX_CurrencyManager::MoneyToText(OrbValue);
     if (engine::GameObject* model = CurrentOrb.get()) {
-        engine::TweenEngine& tweens = engine::Engine::current().tweens();
+        engine::TweenEngine& tweens = engine::context::tweens();
         tweens.complete(*model);
         tweens.scale(*model, kPulse, kPulseSeconds)
             .setRelative()
@@ -66,7 +69,7 @@ void OrbBehaviour::Interact() {
                                kCollectEffectSeconds);
     }
     if (auto* volume = getComponent<engine::Collider>()) volume->setEnabled(false);
-    engine::Engine::current().haptics().playPreset(engine::HapticPreset::RigidImpact);
+    engine::context::haptics().playPreset(engine::HapticPreset::RigidImpact);
     gameObject().setActive(false);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/services/Log.h"
 #include "game/combat/BulletBehaviour.h"
-#include "game/combat/IDamageable.h"
+#include "game/core/IDamageable.h"
 
 namespace game {
 

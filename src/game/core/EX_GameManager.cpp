@@ -3,8 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
@@ -34,13 +38,9 @@ constexpr std::size_t kStarsInFlight = 128;
 // Stars fly to where the camera sees the bar this far in front of it.
 constexpr float kStarFlightDepth = 5.0f;
 
+// A threshold as the bar's ends show it: "150XP", "12.5XP".
 std::string xpText(float xp) {
-    return engine::NumberFormat::general(xp) + " XP";
-}
-
-// "12/20 XP": the kart's whole XP over the threshold of the next model.
-std::string xpProgressText(float xp, float nextXP) {
-    return engine::NumberFormat::general(std::floor(xp)) + "/" + xpText(nextXP);
+    return engine::NumberFormat::general(xp) + "XP";
 }
 
 void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -101,7 +101,7 @@ void EX_GameManager::StartGame() {
     }
     kart->RotateWheels = true;
     engine::Ref<PlayerController> kartRef = player;
-    engine::Engine::current().tweens().value(0.0f, kart->CarSpeed, 1.0f, [kartRef](float speed) {
+    engine::context::tweens().value(0.0f, kart->CarSpeed, 1.0f, [kartRef](float speed) {
         if (kartRef) kartRef->currentSpeed = speed;
     });
 }
@@ -152,7 +152,7 @@ void EX_GameManager::SetProgressBar() {
     showKartPicture(Kart_NextImage, k + 1);
     // The first model starts from nothing, but "0XP" would read as unreachable.
     setText(Kart_CurrentReq, xpText(k == 0 ? 1.0f : evolution.levelXP));
-    setText(Kart_NextReq, xpProgressText(kart->CurrentKartXP, evolution.nextXP));
+    setText(Kart_NextReq, xpText(evolution.nextXP));
 }
 
 void EX_GameManager::showKartPicture(const engine::Ref<engine::Image>& image, int kartIndex) const {
@@ -182,7 +182,7 @@ void EX_GameManager::EnemySpawnStars(const engine::Vec3& pos, float xp) {
 }
 
 void EX_GameManager::spawnStar(const engine::Vec3& pos, engine::Transform& camera) {
-    engine::Random& random = engine::Engine::current().random();
+    engine::Random& random = engine::context::random();
     engine::Vec3 offset;
     offset.x = random.range(-1.5f, 1.5f);
     offset.y = random.range(0.0f, 1.5f);
@@ -219,17 +219,17 @@ void EX_GameManager::releaseHolder(engine::GameObject& holder) {
     if (ObjectPool* pool = ObjectPool::Instance()) {
         pool->ReturnPooledObject(holder);
     } else {
-        engine::Engine::current().world().destroy(holder);
+        engine::context::world().destroy(holder);
     }
 }
 
 void EX_GameManager::releaseStar(engine::GameObject& star) {
     // The endless spin would otherwise go on turning the parked star.
-    engine::Engine::current().tweens().kill(star);
+    engine::context::tweens().kill(star);
     if (ObjectPool* pool = ObjectPool::Instance()) {
         pool->ReturnPooledObject(star);
     } else {
-        engine::Engine::current().world().destroy(star);
+        engine::context::world().destroy(star);
     }
 }
 
@@ -242,7 +242,6 @@ void EX_GameManager::creditKartXP(float xp) {
 }
 
 void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObject& Holder) {
-    engine::Engine& e = engine::Engine::current();
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !Kart_Bar) {
         engine::Log::warning("EX_GameManager cannot fly a star without a main camera and Kart_Bar");
@@ -250,13 +249,13 @@ void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObje
         releaseHolder(Holder);
         return;
     }
-    const engine::Vec2 screen(static_cast<float>(e.input().screenWidth()),
-                              static_cast<float>(e.input().screenHeight()));
+    const engine::Vec2 screen(static_cast<float>(engine::context::input().screenWidth()),
+                              static_cast<float>(engine::context::input().screenHeight()));
     const engine::Vec3 barPoint(screenPositionOf(*Kart_Bar), kStarFlightDepth);
     Holder.transform().setPosition(camera->screenToWorldPoint(barPoint, screen));
     Holder.transform().setParent(&camera->transform(), true);
 
-    engine::TweenEngine& tweens = e.tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.scale(Star, 2.0f, 0.1f);
     // A relative whole turn only spins as a full turn: its shortest path is no turn at all. The
     // spin is tied to the star and dies with it.
@@ -268,7 +267,7 @@ void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObje
     engine::Ref<engine::GameObject> star(&Star);
     engine::Ref<engine::GameObject> holder(&Holder);
     tweens.localMove(Star, Holder.transform().localPosition(), 0.35f)
-        .setDelay(e.random().range(0.25f, 0.35f))
+        .setDelay(engine::context::random().range(0.25f, 0.35f))
         .onComplete([self, star, holder] {
             if (!self) return;
             if (star) self->releaseStar(*star);
@@ -280,7 +279,6 @@ void EX_GameManager::MoveStarToSlider(engine::GameObject& Star, engine::GameObje
 void EX_GameManager::StarParticle() {
     engine::GameObject* bar = Kart_Bar.get();
     if (!bar) return;
-    engine::Engine& e = engine::Engine::current();
     ParticleManager* particles = ParticleManager::Instance();
     const PlayerController* kart = player.get();
     if (particles && particles->BarStarParticle && kart) {
@@ -291,8 +289,8 @@ void EX_GameManager::StarParticle() {
     }
     engine::Transform* pulsing = bar->transform().child(0);
     if (!pulsing) return;
-    e.tweens().complete(pulsing->gameObject());
-    e.tweens()
+    engine::context::tweens().complete(pulsing->gameObject());
+    engine::context::tweens()
         .scale(pulsing->gameObject(), engine::Vec3(0.075f), 0.075f)
         .setRelative()
         .setLoops(2, engine::LoopType::Yoyo);

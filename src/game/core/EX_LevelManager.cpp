@@ -2,7 +2,12 @@
 
 #include <limits>
 
+#include "engine/core/AssetLoader.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
 #include "game/economy/DPManager.h"
 
 namespace game {
@@ -31,8 +36,7 @@ void EX_LevelManager::Awake() {
                            "' carries a level manager, which a level cannot; it stays idle");
         return;
     }
-    engine::Engine& engine = engine::Engine::current();
-    currentLevelNumber = engine.settings().getInt("level", 0);
+    currentLevelNumber = engine::context::settings().getInt("level", 0);
     if (currentLevelNumber < 0) {
         engine::Log::warning("Saved level number " + std::to_string(currentLevelNumber) +
                              " is negative; playing level 1");
@@ -49,16 +53,16 @@ void EX_LevelManager::Awake() {
     const std::vector<std::string> names = SplitLevelNames(parameters->levels());
     levels.clear();
     levelCount = static_cast<int>(names.size());
-    engine.time().setTimeScale(1.0f);
+    engine::context::time().setTimeScale(1.0f);
 
     int index = currentLevelNumber;
-    if (index >= levelCount) index = engine.random().range(0, levelCount);
+    if (index >= levelCount) index = engine::context::random().range(0, levelCount);
     builtLevelName_ = names[static_cast<std::size_t>(index)];
     const std::string path = levelsurl + builtLevelName_;
     levelBeingBuilt_ = &path;
     levels.push_back(loadLevelAsset(builtLevelName_));
 
-    engine::Trace::emit("scene", {{"name", std::string_view(engine.sceneName())},
+    engine::Trace::emit("scene", {{"name", std::string_view(engine::context::sceneName())},
                                   {"level", std::string_view(builtLevelName_)},
                                   {"number", currentLevelNumber + 1}});
     if (EX_Level* level = LoadLevel(0)) level->InitiliazeLevel();
@@ -67,7 +71,7 @@ void EX_LevelManager::Awake() {
 
 std::shared_ptr<EX_Level> EX_LevelManager::loadLevelAsset(const std::string& name) const {
     auto level = std::make_shared<EX_Level>();
-    engine::AssetLoader* assets = engine::Engine::current().assets();
+    engine::AssetLoader* assets = engine::context::assets();
     const std::string path = levelsurl + name;
     if (!assets) {
         engine::Log::error("No resources attached: level '" + path + "' stays empty");

@@ -5,11 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
 #include "game/core/EX_LevelManager.h"
+#include "game/core/MoneyText.h"
 #include "game/core/Singleton.h"
-#include "game/economy/MoneyText.h"
 #include "game/ui/EX_UIManager.h"
 
 namespace game {
@@ -46,22 +50,22 @@ public:
         EX_UIManager* ui = EX_UIManager::Instance();
         if (ui) ui->ConfettiEnable();
         EX_LevelManager::WithInstance([](const EX_LevelManager& levels) {
-            engine::Engine::current().settings().setInt("level", levels.currentLevelNumber + 1);
+            engine::context::settings().setInt("level", levels.currentLevelNumber + 1);
         });
         SetState(STATE::Win);
-        engine::Engine::current().haptics().playPreset(engine::HapticPreset::Success);
+        engine::context::haptics().playPreset(engine::HapticPreset::Success);
         if (ui) ui->ShowLevelCompletePanel(3);
     }
 
     virtual void Lose() {
         SetState(STATE::Lose);
-        engine::Engine::current().haptics().playPreset(engine::HapticPreset::Failure);
+        engine::context::haptics().playPreset(engine::HapticPreset::Failure);
         if (auto* ui = EX_UIManager::Instance()) ui->ShowGameOverPanel();
     }
 
     // The pointer position as a fraction of the screen size.
     engine::Vec2 GetMousePosition() const {
-        const engine::Input& input = engine::Engine::current().input();
+        const engine::Input& input = engine::context::input();
         const engine::Vec2 p = input.mousePosition();
         return {p.x / static_cast<float>(input.screenWidth()),
                 p.y / static_cast<float>(input.screenHeight())};

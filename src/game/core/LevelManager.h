@@ -3,7 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Random.h"
 #include "engine/services/Log.h"
 #include "game/core/Singleton.h"
 
@@ -27,7 +28,7 @@ public:
 
     int LevelCount() const { return static_cast<int>(levels.size()); }
     TLevel* LoadRandomLevel() {
-        return LoadLevel(engine::Engine::current().random().range(0, LevelCount()));
+        return LoadLevel(engine::context::random().range(0, LevelCount()));
     }
     TLevel* RestartLevel() { return LoadLevel(_currentLevelIndex); }
     TLevel* NextLevel() {

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedInstance.h"
+#include "engine/core/TypeTable.h"
+#include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "game/core/TypeName.h"
 
@@ -20,15 +23,14 @@ template <class T>
 class Singleton : public engine::Behaviour {
 public:
     static T* Instance() {
-        engine::Engine& engine = engine::Engine::current();
-        engine::SharedInstance<T>& shared = engine.sharedInstances().of<T>();
+        engine::SharedInstance<T>& shared = engine::context::sharedInstances().of<T>();
         if (shared.quitting) {
             engine::Log::warning("[Singleton] Instance '" + typeName<T>() +
                                  "' already destroyed. Returning null.");
             return nullptr;
         }
         if (T* existing = shared.instance.get()) return existing;
-        engine::World& world = engine.world();
+        engine::World& world = engine::context::world();
         T* found = world.findObjectOfType<T>();
         if (!found) {
             engine::GameObject& holder = world.createObject(typeName<T>() + " (Singleton)");
@@ -56,7 +58,7 @@ public:
     }
 
     void OnApplicationQuit() override {
-        engine::Engine::current().sharedInstances().of<T>().quitting = true;
+        engine::context::sharedInstances().of<T>().quitting = true;
     }
 };
 

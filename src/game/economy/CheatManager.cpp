@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
+#include "engine/store/Settings.h"
 #include "game/economy/DPManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/ui/EX_UIManager.h"
@@ -24,7 +27,7 @@ void clearImage(engine::GameObject* object) {
 }
 
 engine::Settings& saved() {
-    return engine::Engine::current().settings();
+    return engine::context::settings();
 }
 
 }  // namespace
@@ -74,7 +77,7 @@ void CheatManager::Start() {
 }
 
 void CheatManager::Update() {
-    const engine::Input& input = engine::Engine::current().input();
+    const engine::Input& input = engine::context::input();
     // The c key that opens the panel is read by the interface with its other shortcuts.
     if (input.keyDown(engine::Key::Z)) SetSpeedMode();
 }
@@ -94,13 +97,13 @@ void CheatManager::CheckCheat() {
 void CheatManager::OpenCheatPanel() {
     if (CheatPanel) CheatPanel->setActive(true);
     saved().setInt("CheatPanelOn", 1);
-    engine::Engine::current().time().setTimeScale(0.0f);
+    engine::context::time().setTimeScale(0.0f);
 }
 
 void CheatManager::CloseCheatPanel() {
     if (CheatPanel) CheatPanel->setActive(false);
     saved().setInt("CheatPanelOn", 0);
-    engine::Engine::current().time().setTimeScale(1.0f);
+    engine::context::time().setTimeScale(1.0f);
 }
 
 void CheatManager::CloseCheatButtons() {

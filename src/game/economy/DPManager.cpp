@@ -1,12 +1,14 @@
 #include "game/economy/DPManager.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/store/Settings.h"
 
 namespace game {
 
 namespace {
 engine::Settings& saved() {
-    return engine::Engine::current().settings();
+    return engine::context::settings();
 }
 }  // namespace
 

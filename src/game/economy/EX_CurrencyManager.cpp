@@ -1,19 +1,22 @@
 #include "game/economy/EX_CurrencyManager.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/core/MoneyText.h"
 #include "game/economy/EX_IncrementalManager.h"
-#include "game/economy/MoneyText.h"
 #include "game/services/SoundBank.h"
 
 namespace game {
 
 float EX_CurrencyManager::Money() const {
-    return engine::Engine::current().settings().getFloat("Currency", 0.0f);
+    return engine::context::settings().getFloat("Currency", 0.0f);
 }
 
 void EX_CurrencyManager::SetMoney(float value) {
-    engine::Engine::current().settings().setFloat("Currency", value);
+    engine::context::settings().setFloat("Currency", value);
     countsRunMoney_ = false;
     if (MoneyText) MoneyText->text = MoneyToText(value);
 }
@@ -69,8 +72,7 @@ void EX_CurrencyManager::slideCounterTo(float x) {
     if (!MoneyText) return;
     engine::Transform* panel = MoneyText->transform().parent();
     if (!panel) return;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .localMoveX(panel->gameObject(), x, 0.25f)
         .setEase(engine::Ease::InBack);
 }

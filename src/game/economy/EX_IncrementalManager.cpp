@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/platform/Haptics.h"
@@ -11,12 +12,14 @@
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/UiRect.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/KartEvolution.h"
 #include "game/player/PlayerController.h"
+#include "game/services/SoundBank.h"
 
 namespace game {
 
@@ -29,6 +32,10 @@ constexpr float kHiddenRowY = -200.0f;
 // its centre (room for the title).
 constexpr float kStripFill = 0.96f;
 constexpr float kStripRowDrop = -24.0f;
+// A refused card shakes this far either side (its parent's units), this often, for this long.
+constexpr float kRefusalShakeWidth = 14.0f;
+constexpr int kRefusalShakeVibrato = 18;
+constexpr float kRefusalShakeSeconds = 0.3f;
 const engine::Color kKartXPTextColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 PlayerController* kart() {
@@ -48,7 +55,7 @@ void show(const engine::Ref<engine::GameObject>& object, bool visible) {
 // The kart card sells saved XP: its tier is that of the saved XP, never of what a run has added
 // in memory, and it can be read before the kart has started.
 float savedKartXP() {
-    return engine::Engine::current().settings().getFloat("CurrentKartXP", 0.0f);
+    return engine::context::settings().getFloat("CurrentKartXP", 0.0f);
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ void EX_IncrementalManager::Start() {
 }
 
 void EX_IncrementalManager::LoadIncrementals() {
-    engine::Settings& saved = engine::Engine::current().settings();
+    engine::Settings& saved = engine::context::settings();
     for (Incremental& inc : IncrementalList) {
         inc.level = saved.getInt(inc.LevelKey(), 0);
         inc.currentCost = saved.getFloat(inc.CostKey(), inc.baseCost);
@@ -92,8 +99,8 @@ void EX_IncrementalManager::bindButtons() {
             if (self && i < self->IncrementalList.size())
                 self->BuyIncrementalRW(self->IncrementalList[i].ID);
         });
-        bind(inc.DisableBtn, [self] {
-            if (self) self->DisabledHaptic();
+        bind(inc.DisableBtn, [self, i] {
+            if (self && i < self->IncrementalList.size()) self->refuse(self->IncrementalList[i]);
         });
     }
 }
@@ -125,7 +132,7 @@ bool EX_IncrementalManager::Affordable(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::SetIncrementalButtons() {
-    const bool offerRewards = engine::Engine::current().settings().getInt("ShowRw", 0) == 1;
+    const bool offerRewards = engine::context::settings().getInt("ShowRw", 0) == 1;
     for (const Incremental& inc : IncrementalList) {
         if (inc.LevelText) inc.LevelText->text = "Lv " + std::to_string(inc.level + 1);
         if (inc.CostText) inc.CostText->text = EX_CurrencyManager::MoneyToText(inc.currentCost);
@@ -189,12 +196,11 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
     if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
     pulse(inc);
-    engine::Engine& e = engine::Engine::current();
-    e.haptics().playPreset(engine::HapticPreset::MediumImpact);
+    engine::context::haptics().playPreset(engine::HapticPreset::MediumImpact);
     ++inc.level;
-    e.settings().setInt(inc.LevelKey(), inc.level);
+    engine::context::settings().setInt(inc.LevelKey(), inc.level);
     inc.currentCost = FindNextCost(inc);
-    e.settings().setFloat(inc.CostKey(), inc.currentCost);
+    engine::context::settings().setFloat(inc.CostKey(), inc.currentCost);
     engine::Trace::emit("purchase",
                         {{"id", std::string_view(inc.ID)}, {"level", inc.level}, {"price", price}});
     if (inc.hasEvolve) CheckEvolve(inc);
@@ -203,15 +209,18 @@ void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     SetIncrementalButtons();
 }
 
-void EX_IncrementalManager::pulse(const Incremental& inc) {
+engine::GameObject* EX_IncrementalManager::cardOf(const Incremental& inc) {
     engine::GameObject* button = inc.EnabledBtn.get();
     engine::Transform* card = button ? button->transform().parent() : nullptr;
+    return card ? &card->gameObject() : nullptr;
+}
+
+void EX_IncrementalManager::pulse(const Incremental& inc) {
+    engine::GameObject* card = cardOf(inc);
     if (!card) return;
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
-    tweens.complete(card->gameObject());
-    tweens.scale(card->gameObject(), 0.015f, 0.1f)
-        .setRelative()
-        .setLoops(2, engine::LoopType::Yoyo);
+    engine::TweenEngine& tweens = engine::context::tweens();
+    tweens.complete(*card);
+    tweens.scale(*card, 0.015f, 0.1f).setRelative().setLoops(2, engine::LoopType::Yoyo);
 }
 
 // A kart upgrade also hands the kart a fifth of what its saved tier needs. After a run the kart
@@ -225,7 +234,7 @@ void EX_IncrementalManager::giveKartXP() {
     if (KartEvolution::of(savedXP, player->XPReqList).fill < 0.75f)
         player->SpawnText("+" + engine::NumberFormat::general(gain) + "XP", kKartXPTextColor);
     const float fromRun = std::max(0.0f, player->CurrentKartXP - savedXP);
-    engine::Settings& saved = engine::Engine::current().settings();
+    engine::Settings& saved = engine::context::settings();
     saved.setFloat("CurrentKartXP", savedXP + gain);
     player->CurrentKartXP = savedKartXP() + fromRun;
     player->SetKart(false);
@@ -247,13 +256,25 @@ void EX_IncrementalManager::CheckEvolve(const Incremental& inc) {
 }
 
 void EX_IncrementalManager::DisabledHaptic() {
-    engine::Engine::current().haptics().playConstant(0.2f, 0.25f, 0.2f);
+    engine::context::haptics().playConstant(0.2f, 0.25f, 0.2f);
+}
+
+// A press on a card the money does not reach: the buzz, a shake of the card from side to side and
+// a short refusal, so that the answer is seen and heard as well as felt.
+void EX_IncrementalManager::refuse(const Incremental& inc) {
+    DisabledHaptic();
+    if (engine::GameObject* card = cardOf(inc)) {
+        engine::TweenEngine& tweens = engine::context::tweens();
+        tweens.complete(*card);
+        tweens.shakePosition(*card, kRefusalShakeSeconds, {kRefusalShakeWidth, 0.0f, 0.0f},
+                             kRefusalShakeVibrato, 0.0f);
+    }
+    SoundBank::play(Sound::Refuse);
 }
 
 void EX_IncrementalManager::ShowIncrementalButtons() {
     if (!IncrementalButtons) return;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(*IncrementalButtons, 0.0f, kSlideSeconds)
         .setEase(engine::Ease::OutBack);
 }
@@ -262,8 +283,7 @@ void EX_IncrementalManager::CloseIncrementalButtons() {
     open_ = false;
     if (!IncrementalButtons) return;
     const engine::Ref<engine::GameObject> row = IncrementalButtons;
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(*row, kHiddenRowY, kSlideSeconds)
         .setEase(engine::Ease::InBack)
         .onComplete([row] {
@@ -276,7 +296,7 @@ void EX_IncrementalManager::ShowIncrementalButtonsOn(engine::GameObject& strip) 
     const engine::UiRect* rowRect = row ? row->getComponent<engine::UiRect>() : nullptr;
     const engine::UiRect* stripRect = strip.getComponent<engine::UiRect>();
     if (!rowRect || !stripRect || rowRect->size.x <= 0.0f) return;
-    engine::Engine::current().tweens().kill(*row);
+    engine::context::tweens().kill(*row);
     row->transform().setParent(&strip.transform(), false);
     // The strip's title keeps the top; the cards fill the width below it.
     const float fit = kStripFill * stripRect->size.x / rowRect->size.x;

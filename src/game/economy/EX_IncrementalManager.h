@@ -54,7 +54,9 @@ private:
     // False, with a log line when the shop is closed, for a card that sells nothing now.
     bool selling(const Incremental& inc) const;
     void purchase(Incremental& inc, bool pay);
+    static engine::GameObject* cardOf(const Incremental& inc);
     static void pulse(const Incremental& inc);
+    void refuse(const Incremental& inc);
     static void giveKartXP();
     static void refreshStartOrbs();
 

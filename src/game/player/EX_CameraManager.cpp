@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
@@ -22,7 +23,7 @@ constexpr std::string_view kStateChangeId = "CameraState";
 constexpr std::string_view kShakeId = "CameraShake";
 
 engine::TweenEngine& tweens() {
-    return engine::Engine::current().tweens();
+    return engine::context::tweens();
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "game/player/IdleBob.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 
 namespace game {
 
 void IdleBob::Start() {
     restPosition_ = transform().localPosition();
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .localMoveY(gameObject(), restPosition_.y + height, period)
         .setEase(engine::Ease::InOutQuad)
         .setLoops(-1, engine::LoopType::Yoyo);
@@ -22,7 +22,7 @@ void IdleBob::Update() {
 }
 
 void IdleBob::settle() {
-    engine::Engine::current().tweens().kill(gameObject());
+    engine::context::tweens().kill(gameObject());
     transform().setLocalPosition(restPosition_);
     setEnabled(false);
 }

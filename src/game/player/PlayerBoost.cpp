@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderTweens.h"
+#include "engine/render/ui/RenderTweens.h"
 #include "engine/services/Trace.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_TimeManager.h"
@@ -28,11 +29,11 @@ constexpr float kBoostedJumpUnit = 0.1f;
 constexpr float kRestHeight = 1.0f;
 
 engine::TweenEngine& tweens() {
-    return engine::Engine::current().tweens();
+    return engine::context::tweens();
 }
 
 engine::Haptics& haptics() {
-    return engine::Engine::current().haptics();
+    return engine::context::haptics();
 }
 
 EX_CameraManager* cameraRig() {

@@ -2,15 +2,17 @@
 
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
 #include "game/combat/EnemyBehaviour.h"
-#include "game/combat/IInteractable.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/IInteractable.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
@@ -26,7 +28,7 @@ namespace {
 const engine::Color kMoneyTextColor{0.0f, 1.0f, 0.0f, 1.0f};
 
 void rigidImpact() {
-    engine::Engine::current().haptics().playPreset(engine::HapticPreset::RigidImpact);
+    engine::context::haptics().playPreset(engine::HapticPreset::RigidImpact);
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ void PlayerController::collectMoney(engine::Collider& pickup, float amount, cons
                                     const engine::Ref<engine::GameObject>& effect) {
     pickup.setEnabled(false);
     const engine::Vec3 at = pickup.transform().position();
-    engine::World& world = engine::Engine::current().world();
+    engine::World& world = engine::context::world();
     world.destroy(pickup.gameObject());
     if (auto* currency = EX_CurrencyManager::Instance()) currency->EarnInGameMoney(amount);
     if (auto* flight = MoneyFlight::Instance()) flight->Launch(at);

@@ -4,18 +4,24 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
+#include "engine/store/Settings.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/combat/BulletBehaviour.h"
-#include "game/combat/IInteractable.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
+#include "game/core/IInteractable.h"
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/PlayerStatManager.h"
@@ -52,18 +58,14 @@ constexpr float kReferenceFrameSeconds = 1.0f / 60.0f;
 
 // The first finger's movement this frame in reference pixels per reference frame, or nothing when
 // no finger is down; a finger lifted this frame no longer steers.
-std::optional<engine::Vec2> steeringFingerMove(engine::Engine& e) {
-    const engine::Input& input = e.input();
+std::optional<engine::Vec2> steeringFingerMove() {
+    const engine::Input& input = engine::context::input();
     if (input.touchCount() == 0 || input.touch(0).phase == engine::TouchPhase::Ended) return {};
-    const float realSeconds = e.time().unscaledDeltaTime();
+    const float realSeconds = engine::context::time().unscaledDeltaTime();
     const float perReferenceFrame =
         realSeconds > 0.0f ? kReferenceFrameSeconds / realSeconds : 1.0f;
     const float perReferencePixel = kReferenceScreenWidth / static_cast<float>(input.screenWidth());
     return input.touch(0).deltaPosition * (perReferencePixel * perReferenceFrame);
-}
-
-engine::Engine& theEngine() {
-    return engine::Engine::current();
 }
 
 bool isPlaying() {
@@ -97,7 +99,7 @@ void PlayerController::Start() {
     CarSpeed = DefaultSpeed;
     currentSpeedSideways = runSpeedSideways;
     AddOrbsAtStart(bulletOrbValue(), OrbTypes::Bullet);
-    CurrentKartXP = theEngine().settings().getFloat("CurrentKartXP", 0.0f);
+    CurrentKartXP = engine::context::settings().getFloat("CurrentKartXP", 0.0f);
     SetKart(true);
 }
 
@@ -107,7 +109,7 @@ void PlayerController::Update() {
         if (canShoot) Shoot();
     }
     kickUpDust(isPlaying() && RotateWheels && grounded && !isStunned);
-    const engine::Input& input = theEngine().input();
+    const engine::Input& input = engine::context::input();
     if (input.keyDown(engine::Key::S)) {
         if (engine::Rigidbody* body = playerRb.get()) body->isKinematic = !body->isKinematic;
     }
@@ -145,7 +147,7 @@ void PlayerController::reportMissingParts() const {
 // ---- Driving ---------------------------------------------------------------------------------
 
 float PlayerController::frameTime() {
-    return theEngine().time().deltaTime();
+    return engine::context::time().deltaTime();
 }
 
 float PlayerController::speedModeFactor() {
@@ -169,7 +171,7 @@ void PlayerController::Movement() {
         setBodyVelocity({0.0f, bodyVelocity().y, currentSpeed});
         return;
     }
-    if (const std::optional<engine::Vec2> moved = steeringFingerMove(theEngine())) {
+    if (const std::optional<engine::Vec2> moved = steeringFingerMove()) {
         delta =
             engine::Vec3(moved->x * currentSpeedSideways, moved->y * currentSpeedSideways, 0.0f);
     } else {
@@ -295,7 +297,7 @@ void PlayerController::AddOrbsAtStart(float value, OrbTypes type) {
     AddOrb(value, type);
     startOrbIndex_ = 0;
     if (!OrbPrefab) return;
-    engine::World& world = theEngine().world();
+    engine::World& world = engine::context::world();
     for (std::size_t i = 0; i < kCarriedOrbs && i < OrbHolderList.size(); ++i) {
         engine::GameObject* holder = OrbHolderList[i].get();
         if (!holder) continue;
@@ -314,7 +316,7 @@ void PlayerController::AddOrbsAtStart(float value, OrbTypes type) {
 
 void PlayerController::SlideOrbs() {
     if (OrbObjList.empty()) return;
-    engine::TweenEngine& tweens = theEngine().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     std::rotate(OrbObjList.begin(), OrbObjList.begin() + 1, OrbObjList.end());
     const engine::Ref<PlayerOrb> moved = OrbObjList.back();
     isOrbsSliding = true;
@@ -341,8 +343,7 @@ void PlayerController::SlideOrbs() {
                 refilled->SetOrb();
                 refilled->transform().setLocalPosition(engine::Vec3(0.0f));
                 refilled->transform().setLocalScale(engine::Vec3(kOrbPopStartScale));
-                theEngine()
-                    .tweens()
+                engine::context::tweens()
                     .scale(refilled->gameObject(), kOrbScale, kOrbPopSeconds)
                     .setEase(engine::Ease::OutBack);
             });
@@ -377,7 +378,7 @@ void PlayerController::SortOrbs() {
 
 void PlayerController::SetStartOrbs() {
     const float value = bulletOrbValue();
-    engine::TweenEngine& tweens = theEngine().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     for (std::size_t i = 0; i < kCarriedOrbs && i < OrbObjList.size(); ++i) {
         PlayerOrb* orb = OrbObjList[i].get();
         if (!orb) continue;
@@ -452,7 +453,7 @@ void PlayerController::showShot() {
     engine::GameObject* model = kart ? kart->KartParent.get() : nullptr;
     if (!model) return;
     // Finish the last squash first, so overlapping shots never leave the model out of shape.
-    engine::TweenEngine& tweens = theEngine().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.complete(kShotSquashId);
     const engine::Vec3 rest = model->transform().localScale();
     tweens.scale(*model, rest * kShotSquash, kShotSquashSeconds)
@@ -497,7 +498,7 @@ void PlayerController::playEvolveEffects() {
     engine::GameObject* particle = EvolveParticle.get();
     if (auto* system = particle ? particle->getComponent<engine::ParticleSystem>() : nullptr)
         system->play();
-    engine::TweenEngine& tweens = theEngine().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.complete(kEvolvePopId);
     tweens.scale(gameObject(), 0.1f, 0.1f)
         .setRelative()
@@ -520,8 +521,7 @@ void PlayerController::SpawnText(const std::string& text, const engine::Color& c
     if (!copy) return;  // the pool has said why
     engine::GameObject& floating = *copy;
     floating.transform().setLocalScale(EvolveText->transform().localScale());
-    engine::Engine& e = theEngine();
-    engine::Random& random = e.random();
+    engine::Random& random = engine::context::random();
     const float x = random.range(-0.35f, 0.35f);
     const float y = random.range(0.0f, 0.05f);
     floating.transform().setLocalPosition({x, y, 0.0f});
@@ -533,7 +533,7 @@ void PlayerController::SpawnText(const std::string& text, const engine::Color& c
         label->text = text;
         label->color = color;
     }
-    engine::TweenEngine& tweens = e.tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.scale(floating, 0.5f, 0.25f);
     tweens.moveY(floating, 0.2f, 1.0f).setDelay(0.25f).setRelative();
     const engine::Ref<engine::GameObject> object(&floating);

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/combat/OrbTypes.h"
+#include "game/core/OrbTypes.h"
 
 namespace engine {
 class Collider;

@@ -3,8 +3,10 @@
 
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "engine/services/Trace.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/player/EX_CameraManager.h"
@@ -26,11 +28,11 @@ constexpr float kRecoverSeconds = 2.0f;
 constexpr float kSquashedPeel = 0.2f;
 
 engine::TweenEngine& tweens() {
-    return engine::Engine::current().tweens();
+    return engine::context::tweens();
 }
 
 engine::Random& random() {
-    return engine::Engine::current().random();
+    return engine::context::random();
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ void PlayerController::hitBarricade(engine::GameObject& barricade) {
     if (auto* particles = ParticleManager::Instance())
         particles->InsParticle(particles->HitParticle, {p.x, p.y, p.z + 1.25f}, 2.0f);
     if (auto* camera = EX_CameraManager::Instance()) camera->CamShake(0.25f, 0.15f, 40, 90);
-    engine::Engine::current().haptics().playConstant(0.4f, 0.1f, 0.125f);
+    engine::context::haptics().playConstant(0.4f, 0.1f, 0.125f);
     const engine::Transform& pieces = barricade.transform();
     if (pieces.childCount() >= 2) {
         // Both pieces land level with each other, ahead of where the first one stood.

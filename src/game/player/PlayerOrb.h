@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/combat/OrbTypes.h"
+#include "game/core/OrbTypes.h"
 
 namespace engine {
 class Label;

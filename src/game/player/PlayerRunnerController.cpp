@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
@@ -32,7 +34,7 @@ void PlayerRunnerController::Start() {
 void PlayerRunnerController::Update() {
     const RunnerGameManager* game = RunnerGameManager::Instance();
     if (!game || game->state != RunnerGameManager::STATE::Play) return;
-    const engine::Input& input = engine::Engine::current().input();
+    const engine::Input& input = engine::context::input();
     const engine::Vec2 pointer = game->GetMousePosition();
     if (input.mouseButtonDown()) press(pointer);
     if (input.mouseButton() && holding) {
@@ -55,7 +57,7 @@ void PlayerRunnerController::turn(engine::Vec2 pointer) {
     pos2 = engine::Vec3(pointer, 0.0f);
     const float previousX = pos1.x;
     pos1 = pos2;
-    const float dt = engine::Engine::current().time().deltaTime();
+    const float dt = engine::context::time().deltaTime();
     const float turned =
         transform().eulerAngles().y + (pos2.x - previousX) * sensitivity * dt * 1000.0f;
     const float heading = RunnerGameManager::ClampAngle(turned, -rotateClamp, rotateClamp);

@@ -3,7 +3,10 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Trace.h"
 
 namespace game {
@@ -11,7 +14,7 @@ namespace game {
 namespace {
 
 engine::AnalyticsSink& service() {
-    return engine::Engine::current().analytics();
+    return engine::context::analytics();
 }
 
 void activateApp() {

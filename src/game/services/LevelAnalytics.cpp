@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Trace.h"
 
 namespace game {
@@ -18,8 +19,7 @@ void LevelAnalytics::Failed(int levelNumber) {
 }
 
 void LevelAnalytics::report(const char* what, int levelNumber) {
-    engine::Engine::current().analytics().report(
-        {std::string("level_") + what, {{"level", levelNumber}}});
+    engine::context::analytics().report({std::string("level_") + what, {{"level", levelNumber}}});
     engine::Trace::emit("analytics", {{"report", std::string_view(what)}, {"level", levelNumber}});
 }
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace game {
 
@@ -115,7 +116,7 @@ engine::Tween ObjectPool::ReturnToPoolAfterDelay(engine::GameObject& copy, float
     const engine::Ref<ObjectPool> pool(this);
     const engine::Ref<engine::GameObject> returning(&copy);
     // Owned by the pool object: it runs on game time and ends with the pool.
-    return engine::Engine::current().tweens().delay(gameObject(), delay, [pool, returning] {
+    return engine::context::tweens().delay(gameObject(), delay, [pool, returning] {
         if (pool && returning) pool->ReturnPooledObject(*returning);
     });
 }

@@ -1,10 +1,11 @@
 #include "game/services/ParticleManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
-#include "game/economy/EX_CurrencyManager.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/core/MoneyText.h"
 #include "game/services/ObjectPool.h"
 
 namespace game {
@@ -66,11 +67,11 @@ void ParticleManager::ShowNumber(float value, const engine::Vec3& pos, const eng
         pool->ReturnPooledObject(*copy);
         return;
     }
-    label->text = EX_CurrencyManager::MoneyToText(value);
+    label->text = CompactMoneyText(value);
     label->color = color;
     const engine::Vec3 size = DamageText->transform().localScale();
     copy->transform().setLocalScale(size * kNumberPopFrom);
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.scale(*copy, size, kNumberPopSeconds).setEase(engine::Ease::OutBack);
     tweens.moveY(*copy, kNumberRise, kNumberRiseSeconds)
         .setRelative()

@@ -21,6 +21,7 @@ enum class Sound : std::int32_t {
     WallBreak,
     Evolve,
     Win,
+    Refuse,
     Tap,
 };
 

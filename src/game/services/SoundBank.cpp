@@ -1,7 +1,8 @@
 #include "game/services/SoundBank.h"
 
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Audio.h"
 
 namespace game {
 
@@ -243,6 +244,21 @@ engine::AudioClip recipe(Sound sound) {
                   .lowPassHz = 3000},
                  {.fromHz = 784, .toHz = 784, .delay = 0.3f, .seconds = 0.28f, .volume = 0.5f}},
                 0.33f);
+        case Sound::Refuse:  // a low falling two-note buzz
+            return engine::Synth::make({{.wave = Wave::Square,
+                                         .fromHz = 233,
+                                         .toHz = 220,
+                                         .seconds = 0.08f,
+                                         .attack = 0.004f,
+                                         .lowPassHz = 1400},
+                                        {.wave = Wave::Square,
+                                         .fromHz = 175,
+                                         .toHz = 165,
+                                         .delay = 0.09f,
+                                         .seconds = 0.12f,
+                                         .attack = 0.004f,
+                                         .lowPassHz = 1400}},
+                                       0.3f);
         case Sound::Tap:  // a light click
             return engine::Synth::make(
                 {{.fromHz = 1300, .toHz = 900, .seconds = 0.03f, .attack = 0.001f}}, 0.25f);
@@ -253,7 +269,7 @@ engine::AudioClip recipe(Sound sound) {
 }  // namespace
 
 void SoundBank::Awake() {
-    engine::Audio& audio = engine::Engine::current().audio();
+    engine::Audio& audio = engine::context::audio();
     const bool heard = audio.needsSamples();
     for (std::size_t i = 0; i < kSoundCount; ++i) {
         clips_[i] = audio.addClip(heard ? recipe(static_cast<Sound>(i)) : engine::AudioClip{});
@@ -264,7 +280,7 @@ void SoundBank::Awake() {
 void SoundBank::play(Sound sound) {
     const SoundBank* bank = Instance();
     const engine::ClipId clip = bank ? bank->clipOf(sound) : engine::kNoClip;
-    if (clip != engine::kNoClip) engine::Engine::current().audio().play(clip);
+    if (clip != engine::kNoClip) engine::context::audio().play(clip);
 }
 
 void SoundBank::playShot(OrbTypes element) {

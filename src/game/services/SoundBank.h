@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/audio/AudioClip.h"
-#include "game/combat/OrbTypes.h"
+#include "game/core/OrbTypes.h"
 #include "game/core/Singleton.h"
 #include "game/services/Sound.h"
 

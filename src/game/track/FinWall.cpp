@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Trace.h"
 #include "engine/tween/TweenEngine.h"
@@ -14,6 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/SoundBank.h"
+#include "game/track/LevelEnd.h"
 
 namespace game {
 
@@ -23,7 +25,7 @@ namespace {
 constexpr float kMostHealth = 2147483648.0f;
 
 engine::TweenEngine& tweens() {
-    return engine::Engine::current().tweens();
+    return engine::context::tweens();
 }
 
 void disableVolume(engine::GameObject& object) {
@@ -76,7 +78,10 @@ void FinWall::breakWall() {
         spawnEffect(&ParticleManager::WaterParticle, {at.x, 0.5f, at.z});
     }
     DropMoney();
-    engine::Engine::current().haptics().playConstant(0.5f, 0.1f, 0.2f);
+    if (EX_GameManager* game = EX_GameManager::Instance()) {
+        if (LevelEnd* end = game->levelEnd.get()) end->CountBrokenWall();
+    }
+    engine::context::haptics().playConstant(0.5f, 0.1f, 0.2f);
     engine::Trace::emit("wall", {{"row", row}, {"health", startHealth_}});
     SoundBank::play(Sound::WallBreak);
     gameObject().setActive(false);
@@ -96,7 +101,7 @@ void FinWall::Interact() {
     if (!kart) return;
     const engine::Vec3 kartAt = kart->transform().position();
     spawnEffect(&ParticleManager::HitParticle, {kartAt.x, 2.0f, kartAt.z});
-    engine::Engine::current().haptics().playConstant(0.5f, 0.1f, 0.2f);
+    engine::context::haptics().playConstant(0.5f, 0.1f, 0.2f);
     if (auto* camera = EX_CameraManager::Instance()) camera->CamShake(0.3f, 0.2f, 40, 90);
     shakeWall(0.5f);
     kart->FinWallCrash();

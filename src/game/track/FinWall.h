@@ -3,8 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/combat/IDamageable.h"
-#include "game/combat/IInteractable.h"
+#include "game/core/IDamageable.h"
+#include "game/core/IInteractable.h"
 
 namespace engine {
 class Label;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/services/Log.h"
+#include "engine/store/Settings.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -23,7 +26,7 @@ constexpr float kLeadInLength = 10.0f;
 constexpr float kFlagDepth = -3.0f;
 
 engine::Settings& saved() {
-    return engine::Engine::current().settings();
+    return engine::context::settings();
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -70,7 +73,8 @@ void LevelEnd::Start() {
     if (!SpawnRoad()) {
         if (engine::GameObject* end = RoadlessEnd.get()) end->setActive(true);
     }
-    if (saved().getFloat("HighScoreZ", 0.0f) != 0.0f) ShowHighScore(0.0f);
+    result_.best = saved().getFloat("HighScoreZ", 0.0f);
+    if (result_.best != 0.0f) ShowHighScore(0.0f);
 }
 
 bool LevelEnd::SpawnRoad() {
@@ -96,7 +100,7 @@ bool LevelEnd::SpawnRoad() {
         surface->setLocalScale({kRoadWidth, 1.0f, kLeadInLength});
     RoadSpawnZ += (D / 10.0f - 1.0f) * 5.0f + 10.0f;
     if (engine::Transform* walls = leadIn.transform().child(1))
-        engine::Engine::current().world().destroy(walls->gameObject());
+        engine::context::world().destroy(walls->gameObject());
     for (std::size_t i = 0; i < healths->size(); ++i) {
         engine::GameObject& piece = placePiece(*FinRoadPrefab, RoadSpawnZ);
         if (engine::Transform* surface = piece.transform().child(0))
@@ -109,7 +113,7 @@ bool LevelEnd::SpawnRoad() {
 }
 
 engine::GameObject& LevelEnd::placePiece(const engine::GameObject& prefab, float z) {
-    engine::GameObject& piece = engine::Engine::current().world().instantiate(prefab, &transform());
+    engine::GameObject& piece = engine::context::world().instantiate(prefab, &transform());
     piece.transform().setLocalPosition({0.0f, 0.0f, z});
     return piece;
 }
@@ -119,7 +123,7 @@ void LevelEnd::setRowHealth(engine::GameObject& piece, int rowIndex, int health)
     if (!holder) return;
     std::vector<FinWall*> walls;
     holder->gameObject().getComponentsInChildren(walls);
-    engine::Random& random = engine::Engine::current().random();
+    engine::Random& random = engine::context::random();
     for (FinWall* wall : walls) {
         // A draw for every wall, armour or not, so that the draws that follow do not depend on it.
         const bool armoured = random.range(0, 2) == 0 && WallArmor;
@@ -142,14 +146,19 @@ void LevelEnd::ShowHighScore(float time) {
         flag->setActive(true);
         const float best = saved().getFloat("HighScoreZ", 0.0f);
         flag->transform().setPosition({0.0f, kFlagDepth, end->transform().position().z + best});
-        engine::Engine::current().tweens().localMoveY(*flag, 0.0f, 0.35f).setId("HSFlagUp");
+        engine::context::tweens().localMoveY(*flag, 0.0f, 0.35f).setId("HSFlagUp");
     });
 }
 
 void LevelEnd::RecordDistance(float distance) {
+    result_.distance = distance;
     // Only a strictly longer distance counts (and never one that is not a number).
-    if (!(saved().getFloat("HighScoreZ", 0.0f) < distance)) return;
+    const float best = saved().getFloat("HighScoreZ", 0.0f);
+    result_.best = best;
+    if (!(best < distance)) return;
     saved().setFloat("HighScoreZ", distance);
+    result_.best = distance;
+    result_.newBest = true;
     ShowHighScore(0.0f);
 }
 

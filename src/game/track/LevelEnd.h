@@ -16,6 +16,14 @@ namespace game {
 // best distance ever reached past this object.
 class LevelEnd : public engine::Behaviour {
 public:
+    // What the finish road saw in this run, for the level-complete panel.
+    struct RunResult {
+        float distance = 0;  // past this object, where the run ended
+        int wallsBroken = 0;
+        float best = 0;  // the best distance after the run
+        bool newBest = false;
+    };
+
     bool WallArmor = false;
     engine::Ref<engine::GameObject> FinRoadPrefab;
     engine::Ref<engine::GameObject> EndPrefab;
@@ -32,6 +40,8 @@ public:
     // Saves a distance reached past this object as the best one when it beats the saved best,
     // and raises the flag there.
     void RecordDistance(float distance);
+    void CountBrokenWall() { ++result_.wallsBroken; }
+    const RunResult& Result() const { return result_; }
 
     // The row healths of a "4,15,30" list; empty entries are skipped. On a malformed entry, no
     // list and the entry in `bad`.
@@ -43,6 +53,8 @@ public:
 private:
     engine::GameObject& placePiece(const engine::GameObject& prefab, float z);
     void setRowHealth(engine::GameObject& piece, int rowIndex, int health);
+
+    RunResult result_;
 };
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace game {
 
@@ -34,7 +36,7 @@ void ObstacleMovement::Start() {
 
 void ObstacleMovement::FixedUpdate() {
     if (isTaked) return;
-    const float dt = engine::Engine::current().time().fixedDeltaTime();
+    const float dt = engine::context::time().fixedDeltaTime();
     if (swaysIdle()) idleSway(dt);
     if (isHit && hasHitMovement) hitMovement(dt);
 }

@@ -2,9 +2,11 @@
 
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Random.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace game {
 
@@ -27,12 +29,11 @@ void ObstacleRL::showVariants() {
 }
 
 void ObstacleRL::startSliding(engine::GameObject& moving) {
-    engine::Engine& engine = engine::Engine::current();
-    const bool fromRight = engine.random().range(0, 2) == 0;
-    const float delay = engine.random().range(kMinStartDelay, kMaxStartDelay);
+    const bool fromRight = engine::context::random().range(0, 2) == 0;
+    const float delay = engine::context::random().range(kMinStartDelay, kMaxStartDelay);
     const float fromX = fromRight ? kSideX : -kSideX;
     moving.transform().setLocalPosition({fromX, 0.0f, 0.0f});
-    engine.tweens()
+    engine::context::tweens()
         .localMoveX(moving, -fromX, kCrossingSeconds)
         .setEase(engine::Ease::InOutQuad)
         .setDelay(delay)

@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
 #include "engine/services/Trace.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/player/EX_CameraManager.h"
@@ -59,8 +61,7 @@ void Obstacles::knockBackKart() {
         particles->InsParticle(particles->ObstacleHitParticle, {kartAt.x, kEffectHeight, midZ},
                                kEffectSeconds);
     }
-    engine::Engine::current().haptics().playConstant(kRumbleAmplitude, kRumbleFrequency,
-                                                     kRumbleSeconds);
+    engine::context::haptics().playConstant(kRumbleAmplitude, kRumbleFrequency, kRumbleSeconds);
     if (EX_CameraManager* camera = EX_CameraManager::Instance()) {
         camera->CamShake(kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness);
     }
@@ -82,8 +83,7 @@ void Obstacles::countHit() {
 }
 
 void Obstacles::sink() {
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .moveY(gameObject(), kSunkHeight, kSinkSeconds)
         .onComplete([obstacle = engine::Ref<engine::GameObject>(&gameObject())] {
             if (const engine::GameObject* o = obstacle.get()) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/combat/IInteractable.h"
+#include "game/core/IInteractable.h"
 
 namespace engine {
 class Label;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/services/Log.h"
 
 namespace game {
@@ -52,7 +53,7 @@ void Platforms::SetPlatformMaterial() {
 void Platforms::Update() {
     engine::MeshRenderer* renderer = surface_.get();
     if (!renderer) return;
-    const float frameTime = engine::Engine::current().time().deltaTime();
+    const float frameTime = engine::context::time().deltaTime();
     const float scroll = speedFactor * std::clamp(frameTime, 0.0f, kMaxScrollSeconds);
     engine::Vec2& offset = renderer->textureOffset;
     if (runsAlongRoad()) offset = {0.0f, offset.y - scroll};

@@ -1,6 +1,7 @@
 #include "game/track/ThrowAhead.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Random.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace game {
@@ -10,8 +11,8 @@ constexpr float kThrowSeconds = 1.0f;
 }  // namespace
 
 void ThrowAhead(engine::GameObject& piece, float landingZ, float jumpPower) {
-    engine::Random& random = engine::Engine::current().random();
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::Random& random = engine::context::random();
+    engine::TweenEngine& tweens = engine::context::tweens();
     const engine::Vec3 from = piece.transform().position();
     const auto sideways = static_cast<float>(random.range(-2, 2));
     tweens.jump(piece, {from.x + sideways, from.y, landingZ}, jumpPower, 1, kThrowSeconds)

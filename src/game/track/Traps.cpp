@@ -3,11 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/core/EX_TimeManager.h"
 
 namespace game {
@@ -55,7 +56,7 @@ void Traps::PhaseController() {
 }
 
 void Traps::RunPhase(const Phase& phase) {
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     engine::Tween motion;
     switch (phase.mode) {
         case mode::rotate:

@@ -1,11 +1,13 @@
 #include "game/ui/MoneyFlight.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/UiRect.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace game {
 
@@ -15,7 +17,7 @@ void MoneyFlight::Launch(const engine::Vec3& world) {
     const engine::GameObject* target = Target.get();
     const engine::UiRect* goal = target ? target->getComponent<engine::UiRect>() : nullptr;
     if (!camera || !canvas || !goal) return;
-    const engine::Input& input = engine::Engine::current().input();
+    const engine::Input& input = engine::context::input();
     const engine::Vec3 start =
         camera->worldToScreenPoint(world, engine::Vec2(input.screenWidth(), input.screenHeight()));
     if (start.z <= camera->nearClip) return;
@@ -25,7 +27,7 @@ void MoneyFlight::Launch(const engine::Vec3& world) {
     // The coins sit at the canvas's bottom-left corner, so their place is screen pixels over the
     // canvas's scale.
     const float scale = canvas->pixelScale();
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.kill(*coin);
     coin->setActive(true);
     coin->transform().setLocalPosition(engine::Vec3(engine::Vec2(start) / scale, 0.0f));
@@ -51,7 +53,7 @@ void MoneyFlight::land(engine::GameObject& coin) {
     coin.setActive(false);
     engine::GameObject* target = Target.get();
     if (!target) return;
-    engine::TweenEngine& tweens = engine::Engine::current().tweens();
+    engine::TweenEngine& tweens = engine::context::tweens();
     tweens.complete(*target);
     tweens.scale(*target, 0.2f, 0.08f).setRelative().setLoops(2, engine::LoopType::Yoyo);
 }

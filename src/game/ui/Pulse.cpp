@@ -1,15 +1,15 @@
 #include "game/ui/Pulse.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace game {
 
 void Pulse::OnEnable() {
     restScale_ = transform().localScale();
-    engine::Engine::current()
-        .tweens()
+    engine::context::tweens()
         .scale(gameObject(), restScale_ * scale, period)
         .setEase(engine::Ease::InOutQuad)
         .setLoops(-1, engine::LoopType::Yoyo);
@@ -17,7 +17,7 @@ void Pulse::OnEnable() {
 
 // A hidden widget needs no tween; it comes back at rest size and breathes anew when shown.
 void Pulse::OnDisable() {
-    engine::Engine::current().tweens().kill(gameObject());
+    engine::context::tweens().kill(gameObject());
     gameObject().transform().setLocalScale(restScale_);
 }
 

@@ -1,6 +1,8 @@
 #include "game/ui/StageUIManager.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/World.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
 #include "game/core/EX_GameManager.h"
@@ -16,7 +18,7 @@ void StageUIManager::StartStageUIManager() {
             "StageUIManager has no stageIndicatorPrefab; the stage row stays empty");
         return;
     }
-    engine::World& world = engine::Engine::current().world();
+    engine::World& world = engine::context::world();
     for (int i = 0; i < stageCount; ++i) {
         engine::GameObject& indicator = world.instantiate(*stageIndicatorPrefab, &transform());
         engine::Vec3 at = indicator.transform().localPosition();

@@ -1,11 +1,20 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Toggle.h"
 #include "engine/render/ui/UiLayout.h"
+#include "engine/store/Settings.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
@@ -13,7 +22,9 @@
 #include "game/economy/CheatManager.h"
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/economy/EX_IncrementalManager.h"
+#include "game/player/EngineHum.h"
 #include "game/player/PlayerController.h"
+#include "game/track/LevelEnd.h"
 #include "game/ui/EX_UIManager.h"
 
 namespace game {
@@ -26,12 +37,8 @@ constexpr const char* kRoadEndTag = "End";
 // The game ships one scene, the first of its build, which opens on the start screen.
 constexpr const char* kHomeScene = "Game";
 
-engine::Engine& engineNow() {
-    return engine::Engine::current();
-}
-
 bool switchIsOn(const char* key) {
-    return engineNow().settings().getInt(key, 1) == 1;
+    return engine::context::settings().getInt(key, 1) == 1;
 }
 
 void showSwitchLook(const std::vector<engine::Ref<engine::GameObject>>& looks, bool on) {
@@ -50,7 +57,7 @@ const engine::GameObject* findTagged(const engine::Transform& node, const char* 
 }
 
 const engine::GameObject* findTagged(const char* tag) {
-    for (const engine::GameObject* root : engineNow().world().roots()) {
+    for (const engine::GameObject* root : engine::context::world().roots()) {
         if (const engine::GameObject* found = findTagged(root->transform(), tag)) return found;
     }
     return nullptr;
@@ -65,10 +72,20 @@ const engine::GameObject* findFinishLine() {
 // reference pixels, which are fewer than real pixels on a large screen and more on a small one),
 // so the widget leaves the screen whatever the screen's size.
 float offScreenToTheRight(const engine::GameObject& widget) {
-    const float screenWidth = static_cast<float>(engineNow().input().screenWidth());
+    const float screenWidth = static_cast<float>(engine::context::input().screenWidth());
     const engine::Transform* parent = widget.transform().parent();
     const float pixelsPerUnit = parent ? engine::UiLayout::of(parent->gameObject()).scale.x : 1.0f;
     return 1.5f * screenWidth / (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
+}
+
+void setText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// A distance in the whole units reached: 113.7 reads "113"; nothing below 0 or past a billion.
+std::string wholeUnits(float distance) {
+    const float shown = std::isfinite(distance) ? std::clamp(distance, 0.0f, 1.0e9f) : 0.0f;
+    return std::to_string(static_cast<long>(shown));
 }
 
 }  // namespace
@@ -95,7 +112,7 @@ void UIManager<T>::Update() {
 
 template <class T>
 void UIManager<T>::readShortcuts() {
-    const engine::Input& input = engineNow().input();
+    const engine::Input& input = engine::context::input();
     using engine::Key;
     if (input.keyDown(Key::Right)) NextLevelButtonForLevelDesign();
     if (input.keyDown(Key::Left)) PreviousLevelButtonForLevelDesign();
@@ -104,7 +121,7 @@ void UIManager<T>::readShortcuts() {
     }
     if (input.keyDown(Key::R)) ReplayButton();
     if (input.key(Key::LeftShift) && input.keyDown(Key::R)) {
-        engineNow().settings().deleteAll();
+        engine::context::settings().deleteAll();
         ReplayButton();
     }
 }
@@ -138,15 +155,29 @@ void UIManager<T>::ShowLevelCompletePanel(int) {
             levelCollectedMoneyText->text = EX_CurrencyManager::MoneyToText(earned);
         currency->EarnMoney(currency->InGameMoney, 1.0f);
     }
+    showFinishResult();
     show(levelCompletePanel, true);
     if (EX_CurrencyManager* currency = EX_CurrencyManager::Instance()) currency->ShowCurrency();
     if (Incrementals) {
         if (auto* upgrades = EX_IncrementalManager::Instance())
             upgrades->ShowIncrementalButtonsOn(*Incrementals);
-        engineNow().tweens().localMoveX(*Incrementals, 0.0f, 0.45f).setEase(engine::Ease::OutBack);
+        engine::context::tweens()
+            .localMoveX(*Incrementals, 0.0f, 0.45f)
+            .setEase(engine::Ease::OutBack);
     }
     engine::Ref<engine::GameObject> button = cntIncButton;
     EX_TimeManager::After(1.0f, [button] { show(button, true); });
+}
+
+template <class T>
+void UIManager<T>::showFinishResult() {
+    const EX_GameManager* game = EX_GameManager::Instance();
+    const LevelEnd* end = game ? game->levelEnd.get() : nullptr;
+    const LevelEnd::RunResult result = end ? end->Result() : LevelEnd::RunResult{};
+    setText(levelDistanceText, wholeUnits(result.distance));
+    setText(levelWallsText, std::to_string(result.wallsBroken));
+    setText(levelBestText, wholeUnits(result.best));
+    show(newBestMark, result.newBest);
 }
 
 template <class T>
@@ -161,7 +192,7 @@ void UIManager<T>::ShowRevivePanel() {
     show(revivePanel, true);
     engine::Ref<engine::Image> bar = fillbar;
     engine::Ref<UIManager> self(this);
-    engine::Tween countdown = engineNow().tweens().value(0.0f, 1.0f, 3.0f, [bar](float fill) {
+    engine::Tween countdown = engine::context::tweens().value(0.0f, 1.0f, 3.0f, [bar](float fill) {
         if (bar) bar->fillAmount = fill;
     });
     countdown.setId(kReviveTweenId).onComplete([self] {
@@ -173,10 +204,11 @@ void UIManager<T>::ShowRevivePanel() {
 
 template <class T>
 void UIManager<T>::ShowReward() {
+    // The kart is out of the picture on the reward screen, and so is its engine.
+    if (auto* hum = engine::context::world().findObjectOfType<EngineHum>()) hum->setEnabled(false);
     show(cntIncButton, false);
     if (Incrementals) {
-        engineNow()
-            .tweens()
+        engine::context::tweens()
             .localMoveX(*Incrementals, offScreenToTheRight(*Incrementals), 0.2f)
             .setEase(engine::Ease::InBack);
     }
@@ -192,48 +224,48 @@ void UIManager<T>::UpdateProgressBar(float player, float finish) {
 
 template <class T>
 void UIManager<T>::NextLevelButton() {
-    engineNow().requestSceneReload();
+    engine::context::requestSceneReload();
 }
 
 template <class T>
 void UIManager<T>::ReviveButton() {
-    engineNow().tweens().kill(kReviveTweenId);
+    engine::context::tweens().kill(kReviveTweenId);
     HideRevivePanel();
 }
 
 template <class T>
 void UIManager<T>::ReplayButton() {
-    engine::Settings& saved = engineNow().settings();
+    engine::Settings& saved = engine::context::settings();
     EX_GameManager* game = EX_GameManager::Instance();
     if (game && game->state == EX_GameManager::STATE::Win) {
         const int level = saved.getInt("level", 0) - 1;
         saved.setInt("level", level < 0 ? 0 : level);
     }
-    engineNow().requestSceneReload();
+    engine::context::requestSceneReload();
 }
 
 template <class T>
 void UIManager<T>::PlayButton() {
-    engineNow().time().setTimeScale(1.0f);
+    engine::context::time().setTimeScale(1.0f);
     show(playButton, false);
 }
 
 template <class T>
 void UIManager<T>::HomeButton() {
-    engineNow().requestSceneLoad(kHomeScene);
+    engine::context::requestSceneLoad(kHomeScene);
 }
 
 template <class T>
 void UIManager<T>::SkipButton() {
-    engineNow().tweens().kill(kReviveTweenId);
+    engine::context::tweens().kill(kReviveTweenId);
     HideRevivePanel();
     ShowGameOverPanel();
 }
 
 template <class T>
 void UIManager<T>::reloadWithLevel(int level) {
-    engineNow().settings().setInt("level", level);
-    engineNow().requestSceneReload();
+    engine::context::settings().setInt("level", level);
+    engine::context::requestSceneReload();
 }
 
 template <class T>
@@ -251,13 +283,13 @@ void UIManager<T>::NextLevelButtonForLevelDesign() {
 
 template <class T>
 void UIManager<T>::flipSwitch(const char* key) {
-    engine::Haptics& haptics = engineNow().haptics();
+    engine::Haptics& haptics = engine::context::haptics();
     if (switchIsOn(key)) {
         haptics.stop();
-        engineNow().settings().setInt(key, 0);
+        engine::context::settings().setInt(key, 0);
         return;
     }
-    engineNow().settings().setInt(key, 1);
+    engine::context::settings().setInt(key, 1);
     haptics.stop();
     haptics.playConstant(0.25f, 0.22f, 0.2f);
 }
@@ -265,7 +297,7 @@ void UIManager<T>::flipSwitch(const char* key) {
 template <class T>
 void UIManager<T>::HapticButton() {
     // Switching haptics on confirms with a buzz, which the switch being off would swallow.
-    if (!switchIsOn("HapticOn")) engineNow().haptics().setEnabled(true);
+    if (!switchIsOn("HapticOn")) engine::context::haptics().setEnabled(true);
     flipSwitch("HapticOn");
     SetHaptic();
 }
@@ -280,14 +312,14 @@ template <class T>
 void UIManager<T>::SetHaptic() {
     const bool on = switchIsOn("HapticOn");
     showSwitchLook(HapticButtonUIs, on);
-    engineNow().haptics().setEnabled(on);
+    engine::context::haptics().setEnabled(on);
 }
 
 template <class T>
 void UIManager<T>::SetSound() {
     const bool on = switchIsOn("SoundOn");
     showSwitchLook(SoundButtonUIs, on);
-    engineNow().audio().setEnabled(on);
+    engine::context::audio().setEnabled(on);
 }
 
 template <class T>
@@ -297,6 +329,10 @@ void UIManager<T>::reflect(engine::FieldVisitor& v) {
     v.field("gameOverPanel", gameOverPanel);
     v.field("levelCompletePanel", levelCompletePanel);
     v.field("levelCollectedMoneyText", levelCollectedMoneyText);
+    v.field("levelDistanceText", levelDistanceText);
+    v.field("levelWallsText", levelWallsText);
+    v.field("levelBestText", levelBestText);
+    v.field("newBestMark", newBestMark);
     v.field("playButton", playButton);
     v.field("levelTxts", levelTxts);
     v.field("confetti", confetti);

@@ -24,6 +24,12 @@ public:
     engine::Ref<engine::GameObject> gameOverPanel;
     engine::Ref<engine::GameObject> levelCompletePanel;
     engine::Ref<engine::Label> levelCollectedMoneyText;
+    // What the finish road saw, on the level-complete panel: the distance driven on it, the walls
+    // broken, the best distance and the mark shown when this run set it.
+    engine::Ref<engine::Label> levelDistanceText;
+    engine::Ref<engine::Label> levelWallsText;
+    engine::Ref<engine::Label> levelBestText;
+    engine::Ref<engine::GameObject> newBestMark;
     engine::Ref<engine::GameObject> playButton;
     std::vector<engine::Ref<engine::Label>> levelTxts;
     engine::Ref<engine::GameObject> confetti;
@@ -72,6 +78,7 @@ protected:
 
 private:
     void readShortcuts();
+    void showFinishResult();
     void followKart();
     // Flips a saved switch (1 on, 0 off), with a short buzz when it comes on.
     static void flipSwitch(const char* key);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/ComponentRoster.h"
-#include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/ComponentTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 
 namespace {

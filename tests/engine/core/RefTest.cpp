@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
+#include "engine/Engine.h"
 #include "engine/core/ComponentTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/services/Log.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/ComponentTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <ostream>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshInstance.h"

@@ -7,8 +7,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/Engine.h"
 #include "engine/core/ComponentTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 
 namespace {

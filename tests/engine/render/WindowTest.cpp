@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 // An engine (scene objects need one) and an object to move about.
 class TweenFixture : public ::testing::Test {

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/BulletBehaviour.h"
-#include "game/combat/OrbTypes.h"
 #include "game/combat/RicochetArea.h"
+#include "game/core/OrbTypes.h"
 #include "support/GameFixture.h"
 
 #include "StubTarget.h"

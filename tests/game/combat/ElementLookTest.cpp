@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
-#include "game/combat/OrbTypes.h"
+#include "game/core/OrbTypes.h"
 
 namespace {
 

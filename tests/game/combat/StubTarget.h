@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/BurnEffect.h"
 #include "game/combat/FreezeEffect.h"
-#include "game/combat/IDamageable.h"
+#include "game/core/IDamageable.h"
 
 namespace combat_test {
 
@@ -33,7 +33,7 @@ public:
     }
 
     void Update() override {
-        const float frameTime = engine::Engine::current().time().deltaTime();
+        const float frameTime = engine::context::time().deltaTime();
         burn.Step(frameTime, *this);
         freeze.Step(frameTime, {{model, modelColor}});
     }

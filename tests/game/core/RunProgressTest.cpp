@@ -122,11 +122,11 @@ TEST_F(RunProgressTest, ProgressBarShowsTheCurrentAndNextModel) {
         const char* nextReq;
     };
     const Case cases[] = {
-        {0, 0, 0.0f, "kart0", "kart1", "1 XP", "0/20 XP"},
-        {10, 0, 0.5f, "kart0", "kart1", "1 XP", "10/20 XP"},
-        // The kart's own XP reads in whole points, the thresholds as they are.
-        {61.75f, 2, 0.25f, "kart2", "kart3", "50.5 XP", "61/95.5 XP"},
-        {3250.5f, 13, 0.5f, "kart13", "kart14", "2890.5 XP", "3250/3610.5 XP"},
+        {0, 0, 0.0f, "kart0", "kart1", "1XP", "20XP"},
+        {10, 0, 0.5f, "kart0", "kart1", "1XP", "20XP"},
+        // Thresholds read as they are, fractions too.
+        {61.75f, 2, 0.25f, "kart2", "kart3", "50.5XP", "95.5XP"},
+        {3250.5f, 13, 0.5f, "kart13", "kart14", "2890.5XP", "3610.5XP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xp);

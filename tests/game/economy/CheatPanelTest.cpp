@@ -13,7 +13,7 @@ using game::CheatManager;
 class CheatPanelTest : public testing_support::ShopFixture {
 protected:
     CheatManager& cheats() { return *CheatManager::Instance(); }
-    engine::GameObject& panel() { return object("Canvas/Cheats/CheatPanel"); }
+    engine::GameObject& panel() { return object("Canvas/CheatPanel"); }
     bool frozen() { return engine.time().timeScale() == 0.0f; }
     void tap(const std::string& taps) {
         for (const char side : taps) ASSERT_TRUE(press(side == 'L' ? "CheatLeft" : "CheatRight"));
@@ -105,7 +105,7 @@ TEST_F(CheatPanelTest, SpeedButtonToggleShowsThenHidesIt) {
     open();
     cheats().OpenCheatPanel();
     engine::GameObject& speedButton = object("Canvas/Cheats/CheatSpeedMode");
-    engine::Label& caption = label("Canvas/Cheats/CheatPanel/CheatSpeed/Label");
+    engine::Label& caption = label("Canvas/CheatPanel/CheatSpeed/Label");
     EXPECT_EQ(caption.text, "Speed: OFF");
     ASSERT_TRUE(press("CheatSpeed"));
     EXPECT_TRUE(speedButton.activeSelf());
@@ -134,12 +134,12 @@ TEST_F(CheatPanelTest, SpeedModeLastsOnlyForTheSceneAndTheZKeyFlipsIt) {
 TEST_F(CheatPanelTest, AdsToggleFlipsTheSettingAndReloadsWithTheNewLabel) {
     open();
     cheats().OpenCheatPanel();
-    EXPECT_EQ(label("Canvas/Cheats/CheatPanel/CheatAds/Label").text, "ADS: ON");
+    EXPECT_EQ(label("Canvas/CheatPanel/CheatAds/Label").text, "ADS: ON");
     ASSERT_TRUE(press("CheatAds"));
     frames(2);
     EXPECT_EQ(engine.sceneLoads(), 2u);
     EXPECT_EQ(saved().getInt("ShowAds", 1), 0);
-    EXPECT_EQ(label("Canvas/Cheats/CheatPanel/CheatAds/Label").text, "ADS: OFF");
+    EXPECT_EQ(label("Canvas/CheatPanel/CheatAds/Label").text, "ADS: OFF");
 }
 
 TEST_F(CheatPanelTest, ResetWipesEverythingAndReloadsClosed) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Haptics.h"
 #include "engine/services/Log.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/economy/ShopFixture.h"
 #include "game/player/PlayerOrb.h"
+#include "game/services/Sound.h"
 #include "game/ui/EX_UIManager.h"
+#include "support/SoundPlays.h"
 
 namespace {
 
@@ -94,7 +98,7 @@ TEST_F(ShopTest, MoneyEqualToThePriceIsAffordable) {
     EXPECT_TRUE(overlay("Rate").activeSelf()) << "the next price is out of reach";
 }
 
-TEST_F(ShopTest, AnUnaffordablePurchaseIsRefusedAndTheOverlayOnlyBuzzes) {
+TEST_F(ShopTest, AnUnaffordablePurchaseIsRefusedAndTheOverlayBuzzesShakesAndSounds) {
     saved().setFloat("Currency", 50);
     open();
     shop().BuyIncremental("Rate");
@@ -102,12 +106,26 @@ TEST_F(ShopTest, AnUnaffordablePurchaseIsRefusedAndTheOverlayOnlyBuzzes) {
     EXPECT_EQ(entry("Rate").level, 0);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Cannot buy Rate"));
     haptics().events.clear();
+    seconds(0.5f);  // the row has slid in
+    engine::GameObject& card = object("Canvas/Shop/Row/RateCard");
+    const engine::Vec3 rest = card.transform().localPosition();
+    const int refusals = testing_support::soundPlays(game::Sound::Refuse);
     ASSERT_TRUE(press("Disabled:Rate"));
     ASSERT_EQ(haptics().events.size(), 1u);
     EXPECT_EQ(haptics().events[0].what, "constant");
     EXPECT_FLOAT_EQ(haptics().events[0].amplitude, 0.2f);
     EXPECT_FLOAT_EQ(haptics().events[0].frequency, 0.25f);
     EXPECT_FLOAT_EQ(haptics().events[0].duration, 0.2f);
+    EXPECT_EQ(testing_support::soundPlays(game::Sound::Refuse), refusals + 1) << "a refusal plays";
+    float widest = 0.0f;
+    for (int frame = 0; frame < 12; ++frame) {
+        frames(1);
+        widest = std::max(widest, std::abs(card.transform().localPosition().x - rest.x));
+        EXPECT_FLOAT_EQ(card.transform().localPosition().y, rest.y) << "side to side only";
+    }
+    EXPECT_GT(widest, 4.0f) << "the card shakes";
+    seconds(0.3f);
+    EXPECT_EQ(card.transform().localPosition(), rest) << "and comes back to rest";
     EXPECT_FLOAT_EQ(money(), 50);
 }
 

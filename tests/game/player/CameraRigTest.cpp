@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTweens.h"
+#include "engine/render/ui/RenderTweens.h"
 #include "engine/services/Log.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/CameraFollow.h"

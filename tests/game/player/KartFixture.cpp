@@ -24,7 +24,7 @@ using engine::Ref;
 using engine::Vec3;
 
 void RecordedTrace::event(std::string_view name, std::initializer_list<engine::TraceField> fields) {
-    Event e{std::string(name), engine::Engine::current().time().frameCount(), "", 0.0};
+    Event e{std::string(name), engine::context::time().frameCount(), "", 0.0};
     bool haveText = false;
     bool haveNumber = false;
     for (const engine::TraceField& field : fields) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

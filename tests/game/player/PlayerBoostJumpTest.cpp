@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/IInteractable.h"
+#include "game/core/IInteractable.h"
 #include "game/player/KartFixture.h"
 #include "game/track/Ramps.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/IInteractable.h"
+#include "game/core/IInteractable.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/KartFixture.h"
 

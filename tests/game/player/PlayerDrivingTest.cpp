@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/economy/CheatManager.h"
 #include "game/player/KartFixture.h"
 #include "game/player/PlayerOrb.h"

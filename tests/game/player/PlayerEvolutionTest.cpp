@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
 #include "game/player/KartFixture.h"

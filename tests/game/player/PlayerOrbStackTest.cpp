@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ui/Label.h"
 #include "game/economy/EX_IncrementalManager.h"
 #include "game/player/KartFixture.h"

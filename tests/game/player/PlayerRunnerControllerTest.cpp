@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ui/Button.h"

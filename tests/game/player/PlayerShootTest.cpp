@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/economy/DPManager.h"

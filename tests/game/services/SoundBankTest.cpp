@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ui/Button.h"
 #include "game/services/SoundBank.h"
 #include "game/ui/EX_UIManager.h"
@@ -64,6 +64,7 @@ const Named kSounds[] = {
     {"WallBreak", Sound::WallBreak},
     {"Evolve", Sound::Evolve},
     {"Win", Sound::Win},
+    {"Refuse", Sound::Refuse},
     {"Tap", Sound::Tap},
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/services/Log.h"
 #include "game/player/KartFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/Log.h"
 #include "game/track/GroundTextureAdjuster.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/track/ObstacleMovement.h"
 #include "support/ExpectNear.h"
 

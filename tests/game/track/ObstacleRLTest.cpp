@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/track/ObstacleRL.h"
 
 namespace track_test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/track/Platforms.h"
 

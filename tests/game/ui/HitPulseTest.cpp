@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/combat/GateBehaviour.h"
 #include "game/combat/GiftBox.h"
 #include "game/combat/OrbBehaviour.h"

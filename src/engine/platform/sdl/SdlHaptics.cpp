@@ -76,7 +76,7 @@ bool SdlHaptics::openController() {
 }
 
 void SdlHaptics::close() {
-    player_.stop();
+    forgetPattern();
     if (native_->haptic) SDL_HapticClose(native_->haptic);
     if (native_->controller) SDL_GameControllerClose(native_->controller);
     native_->haptic = nullptr;
@@ -89,33 +89,19 @@ bool SdlHaptics::isOpen() const {
     return native_->haptic || native_->controller;
 }
 
-void SdlHaptics::playPreset(HapticPreset preset) {
-    if (enabled_ && isOpen()) rumble(player_.start(RumblePlayer::presetPattern(preset)));
-}
-
-void SdlHaptics::playConstant(float amplitude, float frequency, float duration) {
-    if (enabled_ && isOpen()) rumble(player_.startConstant(amplitude, frequency, duration));
-}
-
-void SdlHaptics::stop() {
-    player_.stop();
+void SdlHaptics::stopMotors() {
     if (native_->haptic) SDL_HapticRumbleStop(native_->haptic);
     if (native_->controller) SDL_GameControllerRumble(native_->controller, 0, 0, 0);
 }
 
-void SdlHaptics::update(float realSeconds) {
-    if (const RumblePulse* pulse = player_.advance(realSeconds)) rumble(pulse);
-}
-
-void SdlHaptics::rumble(const RumblePulse* pulse) {
-    if (!pulse) return;
-    const Uint32 length = milliseconds(pulse->seconds);
+void SdlHaptics::rumble(const RumblePulse& pulse) {
+    const Uint32 length = milliseconds(pulse.seconds);
     if (native_->controller) {
-        SDL_GameControllerRumble(native_->controller, static_cast<Uint16>(pulse->low * kFullMotor),
-                                 static_cast<Uint16>(pulse->high * kFullMotor), length);
+        SDL_GameControllerRumble(native_->controller, static_cast<Uint16>(pulse.low * kFullMotor),
+                                 static_cast<Uint16>(pulse.high * kFullMotor), length);
     } else if (native_->haptic) {
         // One motor: it gives the stronger of the two.
-        const float strength = std::max(pulse->low, pulse->high);
+        const float strength = std::max(pulse.low, pulse.high);
         if (strength > 0.0f) {
             SDL_HapticRumblePlay(native_->haptic, strength, length);
         } else {

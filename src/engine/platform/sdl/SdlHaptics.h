@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "engine/platform/Haptics.h"
-#include "engine/platform/RumblePlayer.h"
+#include "engine/platform/PulseHaptics.h"
 
 namespace engine {
 
 // Vibration through SDL's rumble: the device's own haptic motor where it has one, else the
 // first game controller that can rumble. Without either every request is a quiet no-op.
-class SdlHaptics final : public Haptics {
+class SdlHaptics final : public PulseHaptics {
 public:
     SdlHaptics();
     ~SdlHaptics() override;
@@ -20,25 +19,17 @@ public:
     // rumble.
     bool open();
     void close();
-    bool isOpen() const;
-
-    void playPreset(HapticPreset preset) override;
-    void playConstant(float amplitude, float frequency, float duration) override;
-    void stop() override;
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool enabled() const override { return enabled_; }
-    void update(float realSeconds) override;
+    bool isOpen() const override;
 
 private:
     struct Native;
 
     bool openHapticDevice();
     bool openController();
-    void rumble(const RumblePulse* pulse);
+    void rumble(const RumblePulse& pulse) override;
+    void stopMotors() override;
 
     std::unique_ptr<Native> native_;
-    RumblePlayer player_;
-    bool enabled_ = true;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/sdl/PointerTranslator.h"
+#include "engine/platform/InputSource.h"
+#include "engine/platform/PointerTranslator.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
 namespace engine {

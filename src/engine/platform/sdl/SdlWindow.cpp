@@ -9,7 +9,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -165,13 +164,12 @@ float SdlWindow::frameSeconds() {
     return elapsed.count();
 }
 
-void SdlWindow::present() {
+void SdlWindow::present(int targetFrameRate) {
     if (!isOpen()) return;
-    const int target = Engine::exists() ? Engine::current().time().targetFrameRate() : -1;
-    applySwapInterval(target > 0 ? 0 : 1);
+    applySwapInterval(targetFrameRate > 0 ? 0 : 1);
     SDL_GL_SwapWindow(native_->window);
-    if (target > 0) {
-        waitForNextFrame(target);
+    if (targetFrameRate > 0) {
+        waitForNextFrame(targetFrameRate);
     } else if (!vsyncWorks_) {
         waitForNextFrame(kFallbackFrameRate);
     }

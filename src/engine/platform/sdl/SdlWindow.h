@@ -9,7 +9,8 @@
 namespace engine {
 
 // The desktop window with its GL context (3.3 core, or ES 3.0 where that is all there is). It paces
-// present() to the engine's target frame rate, or to the display's refresh when that is <= 0.
+// present() to the frame rate it is given, or to the display's refresh when that is <= 0 (the
+// default).
 class SdlWindow {
 public:
     SdlWindow();
@@ -44,7 +45,7 @@ public:
     // Real seconds since the previous call (or since open).
     float frameSeconds();
     // Shows the frame drawn since the last call, then waits for the next frame's turn.
-    void present();
+    void present(int targetFrameRate = 0);
 
 private:
     struct Native;

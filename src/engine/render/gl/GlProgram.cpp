@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/services/Log.h"
 
@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 const char* versionHeader() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                 : "#version 300 es\nprecision highp float;\n";
+    return gl_api::desktopGl() ? "#version 330 core\n"
+                               : "#version 300 es\nprecision highp float;\n";
 }
 
 std::string shaderLog(GLuint shader) {

@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -90,31 +90,29 @@ void main() {
 // Samples a pixel of the multisampled frame on a graphics chip.
 constexpr int kHardwareSamples = 4;
 
-// Mesa's and others' rasterizers that run on the processor: on them 4x multisampling alone costs
-// more than a whole frame's budget.
-bool softwareRasterizer(const std::string& renderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (renderer.find(name) != std::string::npos) return true;
-    }
-    return false;
-}
-
 int chosenSamples(int samples, const std::string& renderer) {
     if (samples != GlRenderer::kAutomaticSamples) return samples;
-    if (!softwareRasterizer(renderer)) return kHardwareSamples;
+    if (!GlRenderer::isSoftwareRasterizer(renderer)) return kHardwareSamples;
     Log::info("Drawing without multisampling on the software rasterizer " + renderer);
     return 0;
 }
 
 }  // namespace
 
+bool GlRenderer::isSoftwareRasterizer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (renderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
 GlRenderer::GlRenderer(int samples) {
-    hasContext_ = epoxy_gl_version() > 0;
+    hasContext_ = gl_api::hasContext();
     if (!hasContext_) {
         Log::error("GlRenderer needs a current GL context; nothing will be drawn");
         return;
     }
-    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = gl_api::rendererName();
     Log::info("Rendering with " + rendererName + ", " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     meshProgram_ = std::make_unique<GlProgram>("mesh", kMeshVertexShader, kMeshFragmentShader);

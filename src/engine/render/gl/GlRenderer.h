@@ -29,6 +29,9 @@ public:
     // Samples a pixel: 4 on a graphics chip and none on a software rasterizer unless given.
     static constexpr int kAutomaticSamples = -1;
     explicit GlRenderer(int samples = kAutomaticSamples);
+    // Mesa's and others' rasterizers that run on the processor, named as GL or WebGL names them:
+    // on them 4x multisampling alone costs more than a whole frame's budget.
+    static bool isSoftwareRasterizer(const std::string& renderer);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -1,9 +1,10 @@
 #include "engine/render/ui/Button.h"
 
 #include "engine/core/ComponentRoster.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Audio.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ bool Button::clickable() const {
 
 bool Button::press() {
     if (!clickable()) return false;
-    Engine::current().audio().playTap();
+    context::audio().playTap();
     // A listener may destroy this button (destroys wait for the end of the frame, so it stays
     // valid here) or change the listener list: each one runs from a copy, and listeners added
     // during the click first run on the next one.

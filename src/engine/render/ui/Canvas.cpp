@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/platform/Input.h"
 #include "engine/services/Log.h"
 
 namespace engine {
 
 float Canvas::pixelScale() const {
-    const Input& input = Engine::current().input();
+    const Input& input = context::input();
     const Vec2 reference = validResolution();
     return std::min(static_cast<float>(input.screenWidth()) / reference.x,
                     static_cast<float>(input.screenHeight()) / reference.y);

@@ -15,6 +15,8 @@ void Label::reflect(FieldVisitor& v) {
     v.field("shrinkToFit", shrinkToFit);
     v.field("outlineColor", outlineColor);
     v.field("outlineWidth", outlineWidth);
+    v.field("minScreenSize", minScreenSize);
+    v.field("inFront", inFront);
 }
 
 void Label::onAttach() {

@@ -26,6 +26,12 @@ public:
     // A rim around every glyph, `outlineWidth` reference pixels wide (world units elsewhere).
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float outlineWidth = 0.0f;
+    // On a world object: the least size its font shows at, as a share of the screen's width
+    // (0.05 is 36 pixels on a 720-pixel-wide screen), however far away the label is; 0 for none.
+    float minScreenSize = 0.0f;
+    // On a world object: drawn after every world label without it, so it is never hidden behind
+    // them (a hit's number over the label of what was hit).
+    bool inFront = false;
 
     void reflect(FieldVisitor& v) override;
 

@@ -1,6 +1,7 @@
 #include "engine/render/ui/UiInput.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Input.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/Image.h"
@@ -18,7 +19,7 @@ bool takesPresses(const GameObject& object) {
 }  // namespace
 
 void UiInput::Update() {
-    const Input& input = Engine::current().input();
+    const Input& input = context::input();
     if (input.mouseButtonDown()) {
         GameObject* target = targetAt(input.mousePosition());
         pressBeganOverUi_ = target != nullptr;
@@ -32,7 +33,7 @@ void UiInput::Update() {
 }
 
 bool UiInput::pointerOverUi() const {
-    const Input& input = Engine::current().input();
+    const Input& input = context::input();
     // This object's Update may not have seen a press that starts this frame yet.
     if (input.mouseButtonDown()) return targetAt(input.mousePosition()) != nullptr;
     return (input.mouseButton() || input.mouseButtonUp()) && pressBeganOverUi_;

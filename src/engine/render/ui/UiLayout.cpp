@@ -1,7 +1,8 @@
 #include "engine/render/ui/UiLayout.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/UiRect.h"
 
@@ -24,7 +25,7 @@ UiLayout UiLayout::of(const GameObject& object) {
 }
 
 UiLayout UiLayout::screen() {
-    const Input& input = Engine::current().input();
+    const Input& input = context::input();
     return {{Vec2(0.0f), Vec2(input.screenWidth(), input.screenHeight())}, Vec2(1.0f)};
 }
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRoster.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleSystem.h"
@@ -96,6 +97,14 @@ void UiPainter::paintParticles(const ParticleSystem& system, const UiLayout& lay
 void UiPainter::paintImage(const Image& image, const Rect& rect) {
     const float fill = clamp01(image.fillAmount);
     if (fill <= 0.0f || !visible(image.color)) return;
+    const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
+    const float limit = lerp(rect.min[axis], rect.max[axis], fill);
+    // A model's picture is no atlas sprite: looked up first, it is never reported as unknown.
+    if (const ModelPicture* picture = ModelPicture::find(image.sprite)) {
+        paintPicture(*picture, {rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), image.color, -1}, axis,
+                     limit);
+        return;
+    }
     const SpriteAtlas::Sprite* sprite = sprites_.find(image.sprite);
     const ScreenQuad whole{rect.min,
                            rect.max,
@@ -103,13 +112,6 @@ void UiPainter::paintImage(const Image& image, const Rect& rect) {
                            sprite ? sprite->uv.max : Vec2(1.0f),
                            image.color,
                            sprite ? kSpriteTexture : -1};
-    const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
-    const float limit = lerp(rect.min[axis], rect.max[axis], fill);
-    if (const ModelPicture* picture = ModelPicture::find(image.sprite)) {
-        paintPicture(*picture, {rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), image.color, -1}, axis,
-                     limit);
-        return;
-    }
     if (sprite && sprite->border > 0.0f) {
         paintSliced(whole, sprite->border, axis, limit);
     } else {
@@ -181,8 +183,14 @@ void UiPainter::paintLabel(const Label& label, const Rect& box, float pixelsPerU
 void UiPainter::paintWorldLabels() {
     // The camera lookup is left until a label needs it: scenes without floating text skip it.
     const Camera* camera = nullptr;
+    paintWorldLabels(false, camera);
+    paintWorldLabels(true, camera);
+}
+
+void UiPainter::paintWorldLabels(bool inFront, const Camera*& camera) {
     for (const Label* label : ComponentRoster<Label>::all()) {
-        if (label->isDestroyed() || !label->isActiveAndEnabled()) continue;
+        if (label->isDestroyed() || !label->isActiveAndEnabled() || label->inFront != inFront)
+            continue;
         if (label->text.empty() || !visible(label->color)) continue;
         if (label->gameObject().getComponentInParent<Canvas>()) continue;
         if (!camera) camera = Camera::main();
@@ -191,15 +199,24 @@ void UiPainter::paintWorldLabels() {
     }
 }
 
-void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
-    const Input& input = Engine::current().input();
-    const Vec2 screen(input.screenWidth(), input.screenHeight());
+float UiPainter::worldLabelPixelSize(const Label& label, const Camera& camera, Vec2 screen) {
     const Transform& t = label.transform();
     const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
-    if (point.z <= camera.nearClip) return;
+    if (point.z <= camera.nearClip) return 0.0f;
     const float viewHeight = 2.0f * point.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float seen = label.fontSize * t.lossyScale().y * screen.y / viewHeight;
+    return std::max(seen, label.minScreenSize * screen.x);
+}
+
+void UiPainter::paintWorldLabel(const Label& label, const Camera& camera) {
+    const Input& input = context::input();
+    const Vec2 screen(input.screenWidth(), input.screenHeight());
+    const float pixelSize = worldLabelPixelSize(label, camera, screen);
+    if (pixelSize <= 0.0f || label.fontSize <= 0.0f) return;
+    const Transform& t = label.transform();
+    const Vec3 point = camera.worldToScreenPoint(t.position(), screen);
     const std::size_t first = list_.quads.size();
-    paintLabel(label, {Vec2(point), Vec2(point)}, t.lossyScale().y * screen.y / viewHeight);
+    paintLabel(label, {Vec2(point), Vec2(point)}, pixelSize / label.fontSize);
     const float roll = rollSeenBy(t, camera);
     if (roll == 0.0f) return;
     for (std::size_t i = first; i < list_.quads.size(); ++i) {

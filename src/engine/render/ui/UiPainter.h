@@ -39,6 +39,9 @@ public:
 
     // Rebuilds the list from the current engine's world.
     const DrawList& paint();
+    // The font size in pixels of a label on a world object seen through the camera on a screen
+    // of that size; 0 behind the camera.
+    static float worldLabelPixelSize(const Label& label, const Camera& camera, Vec2 screen);
     const DrawList& drawList() const { return list_; }
 
 private:
@@ -53,6 +56,7 @@ private:
     void addClipped(ScreenQuad quad, int axis, float limit);
     void paintLabel(const Label& label, const Rect& box, float pixelsPerUnit);
     void paintWorldLabels();
+    void paintWorldLabels(bool inFront, const Camera*& camera);
     void paintWorldLabel(const Label& label, const Camera& camera);
     static float rollSeenBy(const Transform& t, const Camera& camera);
 

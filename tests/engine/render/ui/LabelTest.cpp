@@ -222,6 +222,37 @@ TEST_F(WorldLabelTest, ProjectsToTheScreenAndShrinksWithDistance) {
     EXPECT_NEAR(bounds(paint()).size().y, near.size().y * 0.5f, 1.0f);
 }
 
+// A label with a least screen size keeps it however far it goes, and grows with nearness past it.
+TEST_F(WorldLabelTest, ALeastScreenSizeHoldsItsSizeFarAwayAndLetsItGrowNear) {
+    Label& l = floating({0, 0, 10});
+    const float nearHeight = bounds(paint()).size().y;
+    l.transform().setPosition({0, 0, 40});
+    const float farHeight = bounds(paint()).size().y;
+    // 108 pixels of the 1080-wide screen: more than it shows at 40 units, less than at 10.
+    l.minScreenSize = 0.1f;
+    const float heldHeight = bounds(paint()).size().y;
+    EXPECT_GT(heldHeight, 1.5f * farHeight) << "the floor lifts the far label";
+    l.transform().setPosition({0, 0, 80});
+    EXPECT_NEAR(bounds(paint()).size().y, heldHeight, 0.5f) << "and holds it further away";
+    l.transform().setPosition({0, 0, 10});
+    EXPECT_NEAR(bounds(paint()).size().y, nearHeight, 0.5f) << "near, it is larger than the floor";
+}
+
+// World labels marked in front are painted after all the others, whatever their order of making.
+TEST_F(WorldLabelTest, ALabelInFrontIsPaintedAfterTheOthers) {
+    Label& number = floating({0, 0, 10});
+    number.text = "7";
+    number.color = {1, 0, 0, 1};
+    number.inFront = true;
+    Label& target = floating({0, 0, 10});
+    target.text = "ABC";
+    target.color = {0, 0, 1, 1};
+    const std::vector<ScreenQuad>& quads = paint();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads.back().color, number.color) << "the number comes last";
+    EXPECT_EQ(quads.front().color, target.color);
+}
+
 // Flying texts are tilted on their object; every glyph and its outline turn with it about the
 // label's point, as a counter-clockwise roll seen from the camera.
 TEST_F(WorldLabelTest, RollOfItsObjectTurnsEveryQuadAboutTheLabelsPoint) {

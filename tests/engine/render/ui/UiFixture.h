@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/ui/Canvas.h"
 #include "engine/render/ui/Rect.h"
 #include "engine/render/ui/UiComponents.h"

@@ -116,6 +116,8 @@ TEST_F(UiPainterTest, ImagesNamingAModelPictureShowItOnceRenderedAndNothingBefor
     EXPECT_EQ(shown.uvMax, Vec2(1, 0.5f)) << "the fill cuts the picture like any image";
     EXPECT_EQ(painter().paint().textures.size(), UiPainter::kFirstPictureTexture + 1u)
         << "each frame lists the picture once";
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "kart3"))
+        << "a model's picture, rendered or not yet, is no unknown sprite";
 
     engine.world().destroy(model);
     frame();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/OrbTypes.h"
+#include "game/core/OrbTypes.h"
 
 namespace game {
 

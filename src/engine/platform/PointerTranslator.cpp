@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/PointerTranslator.h"
+#include "engine/platform/PointerTranslator.h"
 
 #include <algorithm>
 

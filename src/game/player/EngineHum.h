@@ -5,7 +5,8 @@
 namespace game {
 
 // The kart's engine note: its pitch and loudness follow the kart's forward speed every frame,
-// from an idle murmur standing still to a high whine at top speed. Silent without a kart.
+// from an idle murmur standing still (and once the run has ended) to a high whine at top speed.
+// Silent without a kart and while switched off.
 class EngineHum : public engine::Behaviour {
 public:
     float IdleFrequency = 55;

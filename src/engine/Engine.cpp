@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 #include <cassert>
 
@@ -12,6 +12,7 @@ Engine* currentEngine = nullptr;
 
 Engine::Engine(std::uint64_t seed)
     : random_(seed),
+      tweens_(random_),
       settings_(std::make_unique<Settings>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       audio_(std::make_unique<RecordingAudio>()),
@@ -40,6 +41,62 @@ Engine& Engine::current() {
 bool Engine::exists() {
     return currentEngine != nullptr;
 }
+
+namespace context {
+
+bool exists() {
+    return Engine::exists();
+}
+World& world() {
+    return Engine::current().world();
+}
+Time& time() {
+    return Engine::current().time();
+}
+Random& random() {
+    return Engine::current().random();
+}
+Input& input() {
+    return Engine::current().input();
+}
+PhysicsWorld& physics() {
+    return Engine::current().physics();
+}
+TweenEngine& tweens() {
+    return Engine::current().tweens();
+}
+Settings& settings() {
+    return Engine::current().settings();
+}
+Haptics& haptics() {
+    return Engine::current().haptics();
+}
+Audio& audio() {
+    return Engine::current().audio();
+}
+AnalyticsSink& analytics() {
+    return Engine::current().analytics();
+}
+AssetLoader* assets() {
+    return Engine::current().assets();
+}
+TypeTable<SharedInstance>& sharedInstances() {
+    return Engine::current().sharedInstances();
+}
+TypeTable<ComponentList>& rosters() {
+    return Engine::current().rosters();
+}
+const std::string& sceneName() {
+    return Engine::current().sceneName();
+}
+void requestSceneLoad(const std::string& name) {
+    Engine::current().requestSceneLoad(name);
+}
+void requestSceneReload() {
+    Engine::current().requestSceneReload();
+}
+
+}  // namespace context
 
 void Engine::frame(float realSeconds) {
     time_.beginFrame(realSeconds);

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "game/core/EX_GameManager.h"
+#include "game/economy/ShopFixture.h"
+#include "game/player/EngineHum.h"
 #include "game/player/PlayerController.h"
-#include "game/services/EngineHum.h"
 
 namespace {
 
@@ -66,6 +67,14 @@ TEST_F(EngineHumTest, AZeroTopSpeedKeepsTheIdleNote) {
     EXPECT_FLOAT_EQ(audio().humFrequency(), 55.0f);
 }
 
+TEST_F(EngineHumTest, AFinishedRunLeavesTheIdleNoteWhateverTheLastSpeed) {
+    kart->currentSpeed = 24;
+    game::EX_GameManager::Instance()->GameFinished = true;
+    hum->Update();
+    EXPECT_FLOAT_EQ(audio().humFrequency(), 55.0f);
+    EXPECT_FLOAT_EQ(audio().humLoudness(), 0.35f);
+}
+
 TEST_F(EngineHumTest, FallsSilentWithoutAKartAndWhenSwitchedOff) {
     kart->currentSpeed = 24;
     hum->Update();
@@ -77,6 +86,31 @@ TEST_F(EngineHumTest, FallsSilentWithoutAKartAndWhenSwitchedOff) {
     engine.world().destroy(kart->gameObject());
     hum->Update();
     EXPECT_EQ(audio().humLoudness(), 0.0f);
+}
+
+// The shipped game from Start through a finish to the reward screen.
+class EngineHumRunTest : public testing_support::ShopFixture {
+protected:
+    engine::RecordingAudio& audio() {
+        return dynamic_cast<engine::RecordingAudio&>(engine.audio());
+    }
+};
+
+TEST_F(EngineHumRunTest, DrivesThenIdlesOnceTheKartStopsAndFallsSilentOnTheRewardScreen) {
+    open();
+    const EngineHum& hum = *engine.world().findObjectOfType<EngineHum>();
+    ASSERT_TRUE(press("Start"));
+    seconds(2.0f);
+    EXPECT_GT(audio().humLoudness(), hum.IdleLoudness) << "driving";
+    kart().FinishRun();
+    frames(2);
+    EXPECT_FLOAT_EQ(audio().humLoudness(), hum.IdleLoudness) << "the kart has stopped";
+    EXPECT_FLOAT_EQ(audio().humFrequency(), hum.IdleFrequency);
+    seconds(3.5f);  // the win, and Continue a second after the panel
+    EXPECT_FLOAT_EQ(audio().humLoudness(), hum.IdleLoudness) << "the level-complete panel";
+    ASSERT_TRUE(press("Continue"));
+    frames(1);
+    EXPECT_EQ(audio().humLoudness(), 0.0f) << "the reward screen";
 }
 
 }  // namespace

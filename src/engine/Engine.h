@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/AssetLoader.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/SharedInstance.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeTable.h"
@@ -18,31 +19,16 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputSource.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/Settings.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace engine {
 
-// Fills the input at the start of every frame (window events or a script).
-class InputSource {
-public:
-    virtual ~InputSource() = default;
-    virtual void poll(Input& input, std::uint64_t frame) = 0;
-};
-
-// A component roster's entries; a removed component leaves a blank until the next read.
-template <class T>
-struct ComponentList {
-    std::vector<T*> items;
-    std::size_t blanks = 0;
-};
-
-// Builds a scene's objects into the world; the data layer provides the one that reads files.
-using SceneBuilder = std::function<void(World& world, const std::string& sceneName)>;
-
-// The engine context: world, time, physics, tweens, input and platform services, and the frame
-// loop that runs them in order. One exists at a time; Engine::current() reaches it.
+// The engine aggregate: it owns the world, time, physics, tweens, input and platform services, and
+// runs them in order each frame. One exists at a time; Engine::current() reaches it, and code that
+// uses only a part of it reaches that through engine/core/EngineContext.h.
 class Engine {
 public:
     explicit Engine(std::uint64_t seed = 0);

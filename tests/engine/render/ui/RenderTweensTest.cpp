@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTweens.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
+#include "engine/render/ui/RenderTweens.h"
 
 namespace {
 

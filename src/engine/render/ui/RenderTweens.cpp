@@ -1,9 +1,10 @@
-#include "engine/render/RenderTweens.h"
+#include "engine/render/ui/RenderTweens.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Image.h"
 #include "engine/render/ui/Label.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 template <class C, float C::*Field>
 Tween tweenField(C& component, float to, float duration) {
     Ref<C> ref(&component);
-    return Engine::current().tweens().property(
+    return context::tweens().property(
         component.gameObject(), [ref] { return ref ? (*ref).*Field : 0.0f; },
         [ref](float v) {
             if (ref) (*ref).*Field = v;
@@ -34,7 +35,7 @@ Tween tweenFill(Image& image, float to, float duration) {
 
 Tween tweenFade(Label& label, float alpha, float duration) {
     Ref<Label> ref(&label);
-    return Engine::current().tweens().property(
+    return context::tweens().property(
         label.gameObject(), [ref] { return ref ? ref->color.w : 0.0f; },
         [ref](float a) {
             if (ref) ref->color.w = a;

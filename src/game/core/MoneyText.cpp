@@ -1,4 +1,4 @@
-#include "game/economy/MoneyText.h"
+#include "game/core/MoneyText.h"
 
 #include <array>
 #include <charconv>

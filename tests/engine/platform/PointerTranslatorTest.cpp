@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/sdl/PointerTranslator.h"
+#include "engine/platform/PointerTranslator.h"
 
 namespace {
 
