@@ -298,6 +298,9 @@ void World::retireSubtree(GameObject& object) {
 
 void World::removeDestroyedFromLists() {
     compact(startQueue_);
+    updates_.squeeze();
+    fixedUpdates_.squeeze();
+    lateUpdates_.squeeze();
 }
 
 void World::flushDestroys() {
