@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
+#include <system_error>
 
 #include "game/economy/SavedKeys.h"
 
@@ -86,6 +90,22 @@ bool parsePreset(const std::string& text, PresetSetting& preset, std::string& er
     return true;
 }
 
+// Far more than anyone plays at once, and small enough that a count of them never overflows.
+constexpr int kMostRuns = 10000;
+constexpr long kMostFrames = 1000000000L;  // over six months at 60 frames a second
+
+// A whole number from `least` to `most`, written out in full.
+template <class T>
+bool parseWhole(const char* option, const std::string& text, T least, T most, T& value,
+                std::string& error) {
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if (problem == std::errc() && stop == end && value >= least && value <= most) return true;
+    error = std::string(option) + " expects a whole number from " + std::to_string(least) + " to " +
+            std::to_string(most) + ", got '" + text + "'";
+    return false;
+}
+
 // "WxH", each side within what a screen can show.
 bool parseWindowSize(const std::string& text, Options& options, std::string& error) {
     constexpr int kLargest = 16384;
@@ -130,19 +150,15 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
     CLI::App cli{"Orbkart: a kart runner-shooter", "orbkart"};
-    long frames = 0;
-    std::uint64_t seed = 0;
+    std::string runs, frames, seed;
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "no window, fixed 1/60 s frames");
     cli.add_flag("--autoplay", o.autoplay, "built-in driver plays the runs");
     cli.add_flag("--balance", o.balance,
                  "with --headless: autoplay every level at a few upgrade "
                  "states and print the balance table");
-    int runs = 1;
-    auto* runsOption =
-        cli.add_option("--runs", runs, "number of runs to play")->check(CLI::PositiveNumber);
-    auto* framesOption =
-        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
+    auto* runsOption = cli.add_option("--runs", runs, "number of runs to play");
+    auto* framesOption = cli.add_option("--frames", frames, "stop after N frames");
     auto* inputOption = cli.add_option("--input", o.inputPath, "scripted input, JSON lines");
     auto* seedOption = cli.add_option("--seed", seed, "random seed");
     auto* saveOption = cli.add_option("--save", o.savePath, "saved-settings file");
@@ -174,9 +190,24 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         result.exitCode = 2;
         return result;
     }
-    if (*framesOption) o.frames = frames;
-    if (*seedOption) o.seed = seed;
-    if (*runsOption) o.runs = runs;
+    if (*runsOption && !parseWhole("--runs", runs, 1, kMostRuns, o.runs.emplace(), result.error)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        return result;
+    }
+    if (*framesOption &&
+        !parseWhole("--frames", frames, 1L, kMostFrames, o.frames.emplace(), result.error)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        return result;
+    }
+    if (*seedOption &&
+        !parseWhole("--seed", seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                    o.seed.emplace(), result.error)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        return result;
+    }
     for (const std::string& text : sets) {
         PresetSetting preset;
         if (!parsePreset(text, preset, result.error)) {

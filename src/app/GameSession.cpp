@@ -7,6 +7,8 @@
 #include "app/TracingHaptics.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/render/ui/Button.h"
+#include "engine/render/ui/Label.h"
+#include "engine/render/ui/UiRect.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "game/GameComponents.h"
 #ifdef __EMSCRIPTEN__
@@ -47,8 +49,7 @@ bool GameSession::start(const Options& options, std::string& error) {
     engine_ = std::make_unique<engine::Engine>(seed_);
     const std::filesystem::path savePath =
         options.savePath.empty() ? defaultSavePath() : std::filesystem::path(options.savePath);
-    openSettings(savePath);
-    openAnalytics(savePath);
+    if (!openSave(savePath, options.headless, error)) return false;
     chooseDevices(options);
     engine_->setAssetLoader(&loader_);
     engine_->setSceneBuilder(engine::makeSceneBuilder(loader_));
@@ -85,10 +86,85 @@ bool GameSession::start(const Options& options, std::string& error) {
     return true;
 }
 
+bool GameSession::openSave(const std::filesystem::path& savePath, bool headless,
+                           std::string& error) {
+    saveLock_ = std::make_unique<engine::SaveLock>(savePath);
+    if (saveLock_->state() != engine::SaveLock::State::HeldElsewhere) {
+        openSettings(savePath);
+        openAnalytics(savePath);
+        return true;
+    }
+    // Two games writing one save lose each other's progress: the second leaves it alone.
+    const std::string problem =
+        "another copy of the game is playing on the save '" + savePath.string() + "'";
+    if (headless) {
+        error = problem;
+        return false;
+    }
+    engine::Log::error(problem + "; this one plays with saving off");
+    savingOff_ = true;
+    return true;
+}
+
+void GameSession::showSavingOffNotice() {
+    engine::World& world = engine_->world();
+    engine::GameObject* canvas = world.find("Canvas");
+    if (!canvas) return;
+    engine::GameObject& notice = world.createObject("SavingOffNotice", &canvas->transform());
+    auto& rect = notice.addComponent<engine::UiRect>();
+    rect.stretch = true;
+    // Under the title and the progress bar, clear of the money and the switches.
+    rect.anchor = {0.1f, 0.80f};
+    rect.anchorMax = {0.9f, 0.87f};
+    auto& label = notice.addComponent<engine::Label>();
+    label.text = "Saving is off:\nanother copy of the game is playing";
+    label.fontSize = 28.0f;
+    label.color = {1.0f, 0.85f, 0.3f, 1.0f};
+    label.outlineWidth = 3.0f;
+    label.shrinkToFit = true;
+}
+
 void GameSession::openAnalytics(const std::filesystem::path& savePath) {
     engine_->setAnalytics(
         std::make_unique<engine::JsonLinesAnalytics>(savePath.parent_path() / kAnalyticsFile));
 }
+
+namespace {
+
+void traceSettingChange(const engine::SettingChange& change, const engine::WriteOutcome& outcome) {
+    const bool wipe = change.kind == engine::SettingChange::Kind::WipeAll;
+    if (!outcome.stored) {
+        if (wipe) {
+            engine::Trace::emit("wipe_failed", {{"reason", std::string_view(outcome.reason)}});
+        } else {
+            engine::Trace::emit("save_failed", {{"key", std::string_view(change.key)},
+                                                {"reason", std::string_view(outcome.reason)}});
+        }
+        return;
+    }
+    if (wipe) {
+        engine::Trace::emit("wipe", {});
+        return;
+    }
+    const std::string_view key = change.key;
+    std::visit(
+        [key](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            const char* type =
+                std::is_same_v<V, int> ? "int" : (std::is_same_v<V, float> ? "float" : "string");
+            if constexpr (std::is_same_v<V, std::string>) {
+                engine::Trace::emit("save", {{"key", key},
+                                             {"type", std::string_view(type)},
+                                             {"value", std::string_view(v)}});
+            } else {
+                engine::Trace::emit("save",
+                                    {{"key", key}, {"type", std::string_view(type)}, {"value", v}});
+            }
+        },
+        change.value);
+}
+
+}  // namespace
 
 #ifdef __EMSCRIPTEN__
 
@@ -122,31 +198,7 @@ std::unique_ptr<engine::SettingsBackend> GameSession::settingsBackend(
 
 void GameSession::openSettings(const std::filesystem::path& path) {
     auto settings = std::make_unique<engine::Settings>(settingsBackend(path));
-    settings->setWriteListener([](const std::string& key, const engine::SettingValue& value,
-                                  const engine::WriteOutcome& outcome) {
-        if (!outcome.stored) {
-            engine::Trace::emit("save_failed", {{"key", std::string_view(key)},
-                                                {"reason", std::string_view(outcome.reason)}});
-            return;
-        }
-        std::visit(
-            [&key](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                const char* type = std::is_same_v<V, int>
-                                       ? "int"
-                                       : (std::is_same_v<V, float> ? "float" : "string");
-                if constexpr (std::is_same_v<V, std::string>) {
-                    engine::Trace::emit("save", {{"key", std::string_view(key)},
-                                                 {"type", std::string_view(type)},
-                                                 {"value", std::string_view(v)}});
-                } else {
-                    engine::Trace::emit("save", {{"key", std::string_view(key)},
-                                                 {"type", std::string_view(type)},
-                                                 {"value", v}});
-                }
-            },
-            value);
-    });
+    settings->setWriteListener(traceSettingChange);
     engine_->setSettings(std::move(settings));
 }
 
@@ -172,6 +224,8 @@ void GameSession::openDevices() {
 
 void GameSession::applyPresets(const Options& options) {
     engine::Settings& settings = engine_->settings();
+    // The command line's values land together, like the writes of one purchase.
+    const engine::Settings::Group presetGroup(settings);
     for (const PresetSetting& preset : options.presets) {
         std::visit(
             [&](const auto& value) {
@@ -190,12 +244,18 @@ void GameSession::applyPresets(const Options& options) {
 
 void GameSession::frame(float realSeconds) {
     engine_->frame(realSeconds);
+    if (savingOff_ && engine_->sceneLoads() != noticeShownForScene_) {
+        noticeShownForScene_ = engine_->sceneLoads();
+        showSavingOffNotice();
+    }
     summary_.afterFrame();
 }
 
 void GameSession::finish() {
     summary_.endRun();
     engine_->quit();
+    // While the trace still hears it.
+    engine_->settings().saveBeforeClose();
 }
 
 }  // namespace app

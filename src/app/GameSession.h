@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/Options.h"
@@ -11,6 +12,7 @@
 #include "app/TraceWriter.h"
 #include "engine/Engine.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/store/SaveLock.h"
 
 namespace engine {
 #ifdef __EMSCRIPTEN__
@@ -54,6 +56,10 @@ public:
     engine::InputSource* driver() { return driver_; }
     std::uint64_t seed() const { return seed_; }
     bool traceFailed() const { return trace_.failed(); }
+    // Resource files the game needed and could not use: the run is not the game as made.
+    const std::vector<std::string>& unusableFiles() const { return loader_.unusableFiles(); }
+    // Another copy of the game plays on the save: this one keeps its changes in memory.
+    bool savingOff() const { return savingOff_; }
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr int kHeadlessWidth = 720;
@@ -68,6 +74,11 @@ private:
     void openAnalytics(const std::filesystem::path& savePath);
     void chooseDevices(const Options& options);
     void applyPresets(const Options& options);
+    // Opens the store unless another copy of the game has it; false with `error` when that
+    // ends a headless launch.
+    bool openSave(const std::filesystem::path& savePath, bool headless, std::string& error);
+    // Puts the saving-off notice on the interface of a freshly loaded scene.
+    void showSavingOffNotice();
 
     std::uint64_t seed_ = 0;
     TraceWriter trace_;
@@ -75,6 +86,10 @@ private:
     ScriptInput script_;
     AutoPlayer autoPlayer_;
     engine::SceneLoader loader_;
+    // Outlives the engine, so that the settings save what they still hold before it goes.
+    std::unique_ptr<engine::SaveLock> saveLock_;
+    bool savingOff_ = false;
+    std::uint64_t noticeShownForScene_ = 0;
     std::unique_ptr<engine::Engine> engine_;
     engine::InputSource* driver_ = nullptr;
     // Owned by the engine; null headless.

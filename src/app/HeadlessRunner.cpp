@@ -20,10 +20,20 @@ int runHeadless(const Options& options) {
     }
     const int runs = options.runs.value_or(1);
     const long frameCap = options.frames ? *options.frames : kDefaultFrameCap * runs;
-    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < runs; ++frame) {
+    for (long frame = 0; frame < frameCap && session.summary().completedRuns() < runs &&
+                         session.unusableFiles().empty();
+         ++frame) {
         session.frame(1.0f / 60.0f);
     }
     session.finish();
+    if (!session.unusableFiles().empty()) {
+        // Driving on without the file would only end at the frame cap, as if nothing were wrong.
+        std::fprintf(stderr, "orbkart: %s\n",
+                     engine::Log::printable("cannot use " + session.unusableFiles().front() +
+                                            " (see the log above); the run ends")
+                         .c_str());
+        return 2;
+    }
     if (session.traceFailed()) {
         std::fprintf(
             stderr, "orbkart: %s\n",

@@ -100,6 +100,7 @@ void requestSceneReload() {
 
 void Engine::frame(float realSeconds) {
     time_.beginFrame(realSeconds);
+    settings_->beginFrame();
     input_.beginFrame();
     haptics_->update(realSeconds);
     if (inputSource_) inputSource_->poll(input_, time_.frameCount());
@@ -126,6 +127,8 @@ void Engine::frame(float realSeconds) {
 }
 
 void Engine::loadScene(const std::string& name) {
+    // What the last scene left unsaved goes first.
+    settings_->retryUnsaved();
     world_->unloadScene();
     sceneName_ = name;
     ++sceneLoads_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -219,7 +220,13 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
         {"--headless --set float:Currency=inf", "float range"},
         {"--headless --set float:Currency=-inf", "float range"},
         {"--headless --set float:Currency=nan", "float range"},
-        {"--headless --frames 0", "frames"},
+        {"--headless --frames 0", "--frames expects a whole number from 1 to 1000000000, got '0'"},
+        {"--headless --frames 99999999999999999999", "from 1 to 1000000000"},
+        {"--headless --frames 1.5", "from 1 to 1000000000"},
+        {"--headless --runs 0", "--runs expects a whole number from 1 to 10000, got '0'"},
+        {"--headless --runs 20000", "from 1 to 10000"},
+        {"--headless --seed -1", "--seed expects a whole number from 0 to 18446744073709551615"},
+        {"--headless --seed 18446744073709551616", "from 0 to 18446744073709551615"},
         {"--headless --trace " + (dir_ / "no" / "such" / "dir.jsonl").string(), "dir.jsonl"},
         {"--headless --scene ../Scenes/Game", "scene name"},
         {"--headless --autoplay --input " + good, "--input and --autoplay"},
@@ -231,6 +238,27 @@ TEST_F(HeadlessRunTest, BadCommandLinesExitWithCode2AndOneLine) {
                                                                          << r.errors;
         EXPECT_EQ(r.errors.rfind("orbkart: ", 0), 0u) << r.errors;
         EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << "\n" << r.errors;
+    }
+}
+
+TEST_F(HeadlessRunTest, ADamagedLevelKartOrFinishRoadFileEndsTheRunAtOnceAsAFailure) {
+    for (const char* damaged :
+         {"Levels/Level_1.json", "Templates/Kart.json", "Templates/FinRoad.json"}) {
+        SCOPED_TRACE(damaged);
+        const fs::path resources = dir_ / "resources";
+        fs::remove_all(resources);
+        fs::copy(fs::path(ORBKART_SOURCE_DIR) / "resources", resources,
+                 fs::copy_options::recursive);
+        std::ofstream(resources / damaged) << "{\"LevelPrefab\": {";
+        const ProcessRun r = run("--headless --autoplay --runs 1 --seed 3 --trace -",
+                                 "env ORBKART_RESOURCES=" + resources.string());
+        EXPECT_EQ(r.status, 2);
+        // After the log's lines, one line of its own.
+        const std::string last = r.errors.substr(r.errors.rfind('\n', r.errors.size() - 2) + 1);
+        EXPECT_EQ(last, "orbkart: cannot use " + (resources / damaged).string() +
+                            " (see the log above); the run ends\n");
+        for (const auto& e : r.events)
+            EXPECT_LE(e.value("frame", 0), 1) << "no driving on without the file: " << e;
     }
 }
 
@@ -289,7 +317,8 @@ TEST_F(HeadlessRunTest, PressingBuyRateStoresThePurchaseAndSpendsItsPrice) {
     ASSERT_EQ(r.status, 0) << r.errors;
     std::vector<std::string> atPress = eventsFrom(r, 20);
     if (atPress.size() > 5) atPress.resize(5);
-    const std::vector<std::string> expected{"Currency", "haptic", "IncRateLevel", "IncRateCost",
+    // The purchase's values land together, before its effects.
+    const std::vector<std::string> expected{"Currency", "IncRateLevel", "IncRateCost", "haptic",
                                             "purchase"};
     EXPECT_EQ(atPress, expected) << r.output;
     double spent = 0;
@@ -347,20 +376,31 @@ TEST_F(HeadlessRunTest, EveryLaunchAppendsItsReportsToTheFileBesideTheSave) {
 }
 
 TEST_F(HeadlessRunTest, AnUnwritableAnalyticsFileWarnsOnceAndTheRunsGoOn) {
-    fs::create_directories(dir_ / "analytics.jsonl");
-    const ProcessRun r = run("--headless --autoplay --runs 2 --seed 5 --trace -");
-    ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.named("summary").size(), 2u);
-    int warnings = 0;
-    for (const auto& e : r.named("log")) {
-        warnings += e["text"].get<std::string>().find("Analytics file") != std::string::npos;
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }},
+        // Opened for writing, it would wait for a reader for ever.
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir_ / c.what;
+        fs::create_directories(folder);
+        c.make(folder / "analytics.jsonl");
+        const ProcessRun r = run("--headless --autoplay --runs 2 --seed 5 --trace - --save " +
+                                 (folder / "settings.db").string());
+        ASSERT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(r.named("summary").size(), 2u);
+        int warnings = 0;
+        for (const auto& e : r.named("log")) {
+            warnings += e["text"].get<std::string>().find("Analytics file") != std::string::npos;
+        }
+        EXPECT_EQ(warnings, 1) << r.output;
+        EXPECT_TRUE(r.named("analytics").empty()) << "no report went out:\n" << r.output;
     }
-    EXPECT_EQ(warnings, 1) << r.output;
-    const auto reports = r.named("analytics");
-    EXPECT_GE(std::count_if(reports.begin(), reports.end(),
-                            [](const auto& e) { return e["report"] == "started"; }),
-              2)
-        << "the trace still shows each report";
 }
 
 TEST_F(HeadlessRunTest, TheRunnerSceneStartsOnItsControlAndTurnsWithTheDrag) {

@@ -28,7 +28,8 @@ TEST(MovedGameTest, ReadsTheResourcesBesideItself) {
                                 (dir / "settings.db").string() + " > " +
                                 (dir / "out.txt").string() + " 2>&1";
     const int raw = std::system(command.c_str());
-    const bool exitedCleanly = WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    // The missing level ends the run as a failure, naming the file where it was looked for.
+    const bool failedPlainly = WIFEXITED(raw) && WEXITSTATUS(raw) == 2;
     std::string output;
     if (FILE* f = std::fopen((dir / "out.txt").c_str(), "r")) {
         char buffer[4096];
@@ -36,7 +37,7 @@ TEST(MovedGameTest, ReadsTheResourcesBesideItself) {
         std::fclose(f);
     }
     fs::remove_all(dir);
-    EXPECT_TRUE(exitedCleanly) << output;
+    EXPECT_TRUE(failedPlainly) << output;
     EXPECT_NE(output.find(missing.string() + ": resource file not found"), std::string::npos)
         << output;
 }

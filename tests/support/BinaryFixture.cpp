@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 
@@ -37,7 +38,9 @@ std::string BinaryFixture::file(const std::string& name, const std::string& text
 }
 
 ProcessRun BinaryFixture::run(const std::string& args, const std::string& launcher) {
-    const std::string errPath = (dir_ / "stderr.txt").string();
+    // Games run side by side in one test (a second copy on one save) each keep their own errors.
+    static std::atomic<int> runCount{0};
+    const std::string errPath = (dir_ / ("stderr-" + std::to_string(runCount++) + ".txt")).string();
     std::string command = launcher + (launcher.empty() ? "" : " ") + ORBKART_BINARY + " " + args;
     if (args.find("--save") == std::string::npos)
         command += " --save " + (dir_ / "settings.db").string();

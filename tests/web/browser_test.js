@@ -1,7 +1,8 @@
 // The browser build on an emulated phone in headless Chromium: it loads, starts on a tap, steers
 // by a finger, plays a run to the level-complete panel, keeps a save made just before the tab
-// closed, shows its start screen as the layout places it, plays offline once visited, and sets
-// aside a saved value that does not read as its type.
+// closed, shows its start screen as the layout places it, plays offline once visited, sets aside
+// a saved value that does not read as its type, and applies whole a list of saved changes that a
+// closed tab left half applied.
 // Usage: node tests/web/browser_test.js [build-web]
 'use strict';
 const assert = require('assert');
@@ -174,5 +175,28 @@ test('a saved value that is not one of its type is kept aside and the default us
              localStorage.getItem('orbkart/Currency')]);
   assert.strictEqual(aside, 'float:nan');
   assert.notStrictEqual(current, 'float:nan');
+  await page.close();
+});
+
+test('a list of changes a closed tab left half applied is applied whole at the next visit', async () => {
+  const setUp = await phonePage(browser);
+  await setUp.page.goto(server.url + 'index.html?trace=-');
+  await setUp.waitFor(isScene, 30000, 'scene load');
+  // As a purchase leaves it when the tab closes after its money, before its level and price.
+  await setUp.page.evaluate(() => {
+    localStorage.setItem('orbkart/pending/changes', JSON.stringify([
+      {key: 'Currency', value: 'float:900'}, {key: 'IncRateLevel', value: 'int:1'},
+      {key: 'IncRateCost', value: 'float:175'}]));
+    localStorage.setItem('orbkart/Currency', 'float:900');
+  });
+  await setUp.page.close();
+
+  const {page, waitFor} = await phonePage(browser);
+  await page.goto(server.url + 'index.html?trace=-');
+  await waitFor(isScene, 30000, 'scene load');
+  const items = await page.evaluate(
+      () => ['IncRateLevel', 'IncRateCost', 'pending/changes'].map(
+          (key) => localStorage.getItem('orbkart/' + key)));
+  assert.deepStrictEqual(items, ['int:1', 'float:175', null]);
   await page.close();
 });

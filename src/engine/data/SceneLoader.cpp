@@ -36,11 +36,15 @@ std::optional<json> readJson(const Resources& resources, const std::string& reso
 bool SceneLoader::loadScene(World& world, const std::string& sceneName) {
     const std::string resourcePath = "Scenes/" + sceneName;
     const std::optional<json> scene = readJson(resources_, resourcePath);
-    if (!scene) return false;
+    if (!scene) {
+        noteUnusable(resourcePath);
+        return false;
+    }
     const std::string filePath = resources_.pathOf(resourcePath);
     const auto objects = scene->is_object() ? scene->find("objects") : scene->end();
     if (objects == scene->end() || !objects->is_array()) {
         Log::error(filePath + ": a scene must be {\"objects\": [ ... ]}");
+        noteUnusable(resourcePath);
         return false;
     }
     World::BuildScope scope(world);
@@ -63,7 +67,10 @@ Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name)
         return {};
     }
     const std::optional<json> root = readJson(resources_, resourcePath);
-    if (!root) return {};
+    if (!root) {
+        noteUnusable(resourcePath);
+        return {};
+    }
     ObjectBuilder builder(*this, assets_, world, resources_.pathOf(resourcePath));
     building_.push_back(name);
     GameObject* asset = builder.buildRoot(*root, true, name);
@@ -81,10 +88,14 @@ bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::R
         return false;
     }
     const std::optional<json> fields = readJson(resources_, resourcePath);
-    if (!fields) return false;
+    if (!fields) {
+        noteUnusable(resourcePath);
+        return false;
+    }
     const std::string filePath = resources_.pathOf(resourcePath);
     if (!fields->is_object()) {
         Log::error(filePath + ": a data asset must be a JSON object");
+        noteUnusable(resourcePath);
         return false;
     }
     World& world = context::world();
@@ -93,6 +104,12 @@ bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::R
     builder.readRecord(*fields, std::move(reflect));
     builder.resolveHandles();
     return true;
+}
+
+void SceneLoader::noteUnusable(const std::string& resourcePath) {
+    const std::string path = resources_.pathOf(resourcePath);
+    if (std::find(unusableFiles_.begin(), unusableFiles_.end(), path) == unusableFiles_.end())
+        unusableFiles_.push_back(path);
 }
 
 SceneBuilder makeSceneBuilder(SceneLoader& loader) {

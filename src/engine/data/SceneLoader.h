@@ -36,8 +36,13 @@ public:
         return loadRecord(resourcePath, [&reflect](FieldVisitor& v) { reflect(v); });
     }
 
+    // Every resource file that was asked for and could not be used (missing, unreadable, not
+    // JSON or not of its kind), by its full path, each once.
+    const std::vector<std::string>& unusableFiles() const { return unusableFiles_; }
+
 private:
     bool loadRecord(const std::string& resourcePath, JsonFieldReader::Reflect reflect);
+    void noteUnusable(const std::string& resourcePath);
 
     Resources resources_;
     AssetCache assets_;
@@ -45,6 +50,7 @@ private:
     // Each template inside another is built inside its build, on the stack.
     static constexpr std::size_t kLongestTemplateChain = 32;
     std::vector<std::string> building_;
+    std::vector<std::string> unusableFiles_;
 };
 
 // For Engine::setSceneBuilder: scenes are built from "Scenes/<name>". The loader must outlive the

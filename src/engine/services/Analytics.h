@@ -19,11 +19,12 @@ struct AnalyticsEvent {
     std::vector<std::pair<std::string, AnalyticsValue>> parameters;
 };
 
-// Where the game's reports go. Fire-and-forget: a sink never fails the caller.
+// Where the game's reports go. Fire-and-forget: a sink never fails the caller, but says whether
+// it took the report, so that the trace tells only of reports that went out.
 class AnalyticsSink {
 public:
     virtual ~AnalyticsSink() = default;
-    virtual void report(const AnalyticsEvent& event) = 0;
+    virtual bool report(const AnalyticsEvent& event) = 0;
 
     // The app-events side: the service is initialised once per launch and then told that the app
     // is active. A sink with nothing to set up is ready at once.
@@ -44,9 +45,10 @@ class RecordingAnalytics final : public AnalyticsSink {
 public:
     static constexpr std::size_t kKeptReports = 64;
 
-    void report(const AnalyticsEvent& event) override {
+    bool report(const AnalyticsEvent& event) override {
         if (events.size() == kKeptReports) events.pop_front();
         events.push_back(event);
+        return true;
     }
     std::deque<AnalyticsEvent> events;
 };

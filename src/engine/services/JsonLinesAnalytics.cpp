@@ -39,22 +39,29 @@ fs::path JsonLinesAnalytics::previousFileOf(const fs::path& path) {
     return previous;
 }
 
-void JsonLinesAnalytics::report(const AnalyticsEvent& event) {
-    if (failed_ || (!file_.is_open() && !open())) return;
+bool JsonLinesAnalytics::report(const AnalyticsEvent& event) {
+    if (failed_ || (!file_.is_open() && !open())) return false;
     const std::string line = jsonLineOf(event);
-    if (size_ > 0 && size_ + line.size() > sizeLimit_ && !rotate()) return;
+    if (size_ > 0 && size_ + line.size() > sizeLimit_ && !rotate()) return false;
     file_ << line;
     file_.flush();
     if (!file_) {
         giveUp("a write failed");
-        return;
+        return false;
     }
     size_ += line.size();
+    return true;
 }
 
 bool JsonLinesAnalytics::open() {
     std::error_code error;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), error);
+    // Opening a FIFO for writing waits for a reader, for ever if none comes.
+    const fs::file_status status = fs::status(path_, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        giveUp("it is not a regular file");
+        return false;
+    }
     file_.open(path_, std::ios::app | std::ios::binary);
     if (!file_) {
         giveUp(error ? error.message() : "it cannot be opened for appending");

@@ -19,7 +19,7 @@ public:
     explicit JsonLinesAnalytics(std::filesystem::path path,
                                 std::uintmax_t sizeLimit = kDefaultSizeLimit);
 
-    void report(const AnalyticsEvent& event) override;
+    bool report(const AnalyticsEvent& event) override;
 
     // The one previous file kept by rotation.
     static std::filesystem::path previousFileOf(const std::filesystem::path& path);

@@ -1,7 +1,9 @@
 #include "engine/store/Settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/services/Log.h"
 
@@ -16,6 +18,14 @@ bool isFiniteOrNotFloat(const SettingValue& value) {
 
 }  // namespace
 
+Settings::Group::Group(Settings& settings) : settings_(settings) {
+    ++settings_.openGroups_;
+}
+
+Settings::Group::~Group() {
+    if (--settings_.openGroups_ == 0) settings_.retryUnsaved();
+}
+
 Settings::Settings(std::unique_ptr<SettingsBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) return;
     auto loaded = backend_->loadAll();
@@ -23,7 +33,7 @@ Settings::Settings(std::unique_ptr<SettingsBackend> backend) : backend_(std::mov
 }
 
 Settings::~Settings() {
-    retryUnsaved();
+    saveBeforeClose();
 }
 
 template <class T>
@@ -69,44 +79,91 @@ void Settings::store(std::string_view key, SettingValue value) {
     } else {
         it->second = std::move(value);
     }
-    forgetUnsaved(key);
-    retryUnsaved();
-    const WriteOutcome outcome = persist(it->first, it->second);
-    if (listener_) listener_(it->first, it->second, outcome);
-}
-
-WriteOutcome Settings::persist(const std::string& key, const SettingValue& value) {
-    if (!isFiniteOrNotFloat(value)) {
+    if (!isFiniteOrNotFloat(it->second)) {
         // SQLite would store a NaN as NULL, and an infinity is no sane amount of anything.
-        Log::warning("Saved setting '" + key +
+        Log::warning("Saved setting '" + it->first +
                      "' is not a finite number; it is kept for this session only");
-        return {false, "not a finite number"};
+        forgetUnsaved(key);
+        tell(SettingChange::set(it->first, it->second), {false, "not a finite number"});
+        return;
     }
-    if (!backend_) return {};
-    WriteOutcome outcome = backend_->write(key, value);
-    if (!outcome.stored) unsaved_.push_back(key);
-    return outcome;
-}
-
-void Settings::retryUnsaved() {
-    // One failure means the store is still out of reach: the rest waits for the next write.
-    while (!unsaved_.empty()) {
-        const std::string key = unsaved_.front();
-        const SettingValue& value = values_.find(key)->second;  // a wipe clears the list too
-        if (!backend_->write(key, value).stored) return;
-        unsaved_.erase(unsaved_.begin());
-        if (listener_) listener_(key, value, WriteOutcome{});
-    }
-}
-
-void Settings::forgetUnsaved(std::string_view key) {
-    unsaved_.erase(std::remove(unsaved_.begin(), unsaved_.end(), key), unsaved_.end());
+    queue(SettingChange::set(it->first, it->second));
+    retryUnsaved();
 }
 
 void Settings::deleteAll() {
     values_.clear();
-    unsaved_.clear();
-    if (backend_) backend_->deleteAll();
+    // Whatever was still unsaved is wiped as well.
+    pending_.clear();
+    failureTold_.clear();
+    queue(SettingChange::wipeAll());
+    retryUnsaved();
+}
+
+void Settings::queue(SettingChange change) {
+    // Within one commit only a wipe's place matters, and it is always first: a key waits once,
+    // with its latest value, which has not been reported yet.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (change.kind == SettingChange::Kind::Set && pending_[i].key == change.key &&
+            pending_[i].kind == SettingChange::Kind::Set) {
+            pending_[i] = std::move(change);
+            failureTold_[i] = false;
+            return;
+        }
+    }
+    pending_.push_back(std::move(change));
+    failureTold_.push_back(false);
+}
+
+void Settings::forgetUnsaved(std::string_view key) {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].kind == SettingChange::Kind::Set && pending_[i].key == key) {
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            failureTold_.erase(failureTold_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void Settings::beginFrame() {
+    waitLeftMilliseconds_ = kFrameWaitMilliseconds;
+    retryUnsaved();
+}
+
+void Settings::retryUnsaved() {
+    commitPending(waitLeftMilliseconds_);
+}
+
+void Settings::saveBeforeClose() {
+    commitPending(kCloseWaitMilliseconds);
+}
+
+void Settings::commitPending(int waitMilliseconds) {
+    if (pending_.empty() || openGroups_ > 0) return;
+    const auto started = std::chrono::steady_clock::now();
+    const WriteOutcome outcome =
+        backend_ ? backend_->commit(pending_, waitMilliseconds) : WriteOutcome{};
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+    // A store still held after a wait is not waited for again before the next frame.
+    waitLeftMilliseconds_ =
+        outcome.stored ? std::max(0, waitLeftMilliseconds_ - static_cast<int>(waited)) : 0;
+    if (outcome.stored) {
+        for (const SettingChange& change : pending_) tell(change, outcome);
+        pending_.clear();
+        failureTold_.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (failureTold_[i]) continue;
+        failureTold_[i] = true;
+        tell(pending_[i], outcome);
+    }
+}
+
+void Settings::tell(const SettingChange& change, const WriteOutcome& outcome) const {
+    if (listener_) listener_(change, outcome);
 }
 
 }  // namespace engine

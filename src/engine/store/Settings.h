@@ -12,11 +12,30 @@
 
 namespace engine {
 
-// The saved settings: typed values under case-sensitive keys. Reads come from memory; writes go
-// through to the backend at once. A write the backend could not store stays in memory and is
-// tried again before the next write and when the settings close.
+// The saved settings: typed values under case-sensitive keys. Reads come from memory; a write
+// changes memory at once and goes through to the backend, alone or with the others of its
+// group. A write the backend could not store stays in memory and is tried again, in order with
+// every later one, at the next write, at every frame and when the settings close. No frame waits
+// for a busy store longer than kFrameWaitMilliseconds.
 class Settings {
 public:
+    static constexpr int kFrameWaitMilliseconds = 30;
+    // Closing waits longer: nothing is drawn any more, and what is unsaved then is lost.
+    static constexpr int kCloseWaitMilliseconds = 3000;
+
+    // Writes made while one is alive reach the store together, or not at all, when the
+    // outermost one ends.
+    class Group {
+    public:
+        explicit Group(Settings& settings);
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        Settings& settings_;
+    };
+
     // Without a backend nothing outlives the process (tests).
     explicit Settings(std::unique_ptr<SettingsBackend> backend = nullptr);
     ~Settings();
@@ -33,10 +52,18 @@ public:
     void setString(std::string_view key, std::string_view value);
     void deleteAll();
 
-    // Hears every write with what became of it: stored, or why not (the trace records them). A
-    // value stored on a later attempt is heard again, as stored.
-    using WriteListener = std::function<void(const std::string& key, const SettingValue& value,
-                                             const WriteOutcome& outcome)>;
+    // A new frame may wait for the store again; unsaved changes are tried once more.
+    void beginFrame();
+    // Tries the unsaved changes with what is left of this frame's wait.
+    void retryUnsaved();
+    // The last try, waiting up to kCloseWaitMilliseconds.
+    void saveBeforeClose();
+    bool hasUnsaved() const { return !pending_.empty(); }
+
+    // Hears what became of every change: that it is stored (once, when it lands), or why it is
+    // not (once per change, however often it is tried again). The trace records them.
+    using WriteListener =
+        std::function<void(const SettingChange& change, const WriteOutcome& outcome)>;
     void setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
 private:
@@ -50,18 +77,24 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-
     template <class T>
     const T* find(std::string_view key) const;
     void store(std::string_view key, SettingValue value);
-    WriteOutcome persist(const std::string& key, const SettingValue& value);
-    void retryUnsaved();
+    void queue(SettingChange change);
     void forgetUnsaved(std::string_view key);
+    // Commits every unsaved change at once, unless a group is still open.
+    void commitPending(int waitMilliseconds);
+    void tell(const SettingChange& change, const WriteOutcome& outcome) const;
 
     std::unique_ptr<SettingsBackend> backend_;
     std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values_;
-    // Keys whose value in memory has not reached the backend yet.
-    std::vector<std::string> unsaved_;
+    // Changes in memory that have not reached the backend yet, oldest first; a wipe is always
+    // the first, since it makes every change before it moot.
+    std::vector<SettingChange> pending_;
+    // Whether the failure of each pending change has been told.
+    std::vector<bool> failureTold_;
+    int openGroups_ = 0;
+    int waitLeftMilliseconds_ = kFrameWaitMilliseconds;
     WriteListener listener_;
 };
 

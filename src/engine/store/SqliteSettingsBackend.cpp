@@ -1,6 +1,8 @@
 #include "engine/store/SqliteSettingsBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -76,7 +78,8 @@ std::optional<SettingValue> readValue(sqlite3_stmt* row) {
     if (type == kIntType && storage == SQLITE_INTEGER) {
         sqlite3_int64 number = sqlite3_column_int64(row, 2);
         if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
-    } else if (type == kFloatType && storage == SQLITE_FLOAT) {
+    } else if (type == kFloatType && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        // A whole number is what a hand edit of a float row stores ("SET value = 500").
         // Past float range (or infinite) it would read as an infinity: no sane amount.
         const float real = static_cast<float>(sqlite3_column_double(row, 2));
         if (std::isfinite(real)) return real;
@@ -128,6 +131,15 @@ std::string snapshotUri(const fs::path& path) {
         }
     }
     return uri + "?immutable=1";
+}
+
+bool existsForUs(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0;
+}
+
+// As this process is now, which need not be the user who started it.
+bool writableByUs(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -184,35 +196,64 @@ std::map<std::string, SettingValue, std::less<>> SqliteSettingsBackend::loadAll(
     return values;
 }
 
-WriteOutcome SqliteSettingsBackend::write(const std::string& key, const SettingValue& value) {
-    // Either was logged when the store was opened.
-    if (!upsert_) return {false, "the store could not be opened"};
-    if (readOnly_) return {false, "the store cannot be written"};
-    bindText(upsert_.get(), 1, key);
-    bindValue(upsert_.get(), value);
-    if (run(upsert_.get())) return {};
-    return {false, sqlite3_errmsg(db_.get())};
+WriteOutcome SqliteSettingsBackend::commit(const std::vector<SettingChange>& changes,
+                                           int waitMilliseconds) {
+    // Either was logged when it was found; it may have gone since.
+    if ((!upsert_ || readOnly_) && !reopenWritable(waitMilliseconds))
+        return {false,
+                db_ || readOnly_ ? "the store cannot be written" : "the store could not be opened"};
+    sqlite3_busy_timeout(db_.get(), waitMilliseconds);
+    if (!run(begin_.get())) return {false, sqlite3_errmsg(db_.get())};
+    for (const SettingChange& change : changes) {
+        if (!apply(change)) return rollBack();
+    }
+    if (!run(commit_.get())) return rollBack();
+    return {};
 }
 
-void SqliteSettingsBackend::deleteAll() {
-    if (wipe_ && !readOnly_) run(wipe_.get());
+bool SqliteSettingsBackend::apply(const SettingChange& change) {
+    if (change.kind == SettingChange::Kind::WipeAll) return run(wipe_.get());
+    bindText(upsert_.get(), 1, change.key);
+    bindValue(upsert_.get(), change.value);
+    return run(upsert_.get());
+}
+
+WriteOutcome SqliteSettingsBackend::rollBack() {
+    WriteOutcome failed{false, sqlite3_errmsg(db_.get())};
+    // A failed COMMIT may have ended the transaction already; then there is nothing to undo.
+    if (!sqlite3_get_autocommit(db_.get())) {
+        sqlite3_step(rollback_.get());
+        sqlite3_reset(rollback_.get());
+    }
+    return failed;
 }
 
 void SqliteSettingsBackend::open() {
-    if (!createDirectory() || !connect(path_.string(), kReadWrite)) return;
+    if (!createDirectory()) return;
+    if (fileReadOnly()) {
+        // Opened for writing, SQLite would leave a log and an index beside it that are as
+        // read-only as the file, and they would stop the next session once the file is
+        // writable again. A snapshot needs neither.
+        Log::error("Saved settings at " + path_.string() +
+                   " cannot be written (the file is read-only); changes are kept in memory and "
+                   "saved if it can be written again");
+        openSnapshot();
+        return;
+    }
+    makeCompanionsWritable();
+    if (!connect(path_.string(), kReadWrite, busyTimeoutMilliseconds_)) return;
     Contents contents = inspect();
     if (contents == Contents::NotAStore) {
         close();
-        if (!moveAside() || !connect(path_.string(), kReadWrite)) return;
+        if (!moveAside() || !connect(path_.string(), kReadWrite, busyTimeoutMilliseconds_)) return;
         contents = inspect();
     } else if (contents == Contents::ReadOnlyDirectory || contents == Contents::Unreadable) {
-        // The log cannot be made beside the file (a read-only directory, a full disk), so the
-        // saved values are read straight from it.
+        // The log cannot be made beside the file (a read-only directory, a full disk, a lock
+        // held past the wait), so the saved values are read straight from it.
         reportFailure("cannot be written");
         close();
-        if (!connect(snapshotUri(path_), kReadOnlySnapshot)) return;
-        readOnly_ = true;
-        contents = inspect();
+        openSnapshot();
+        return;
     }
     if (contents != Contents::Store && contents != Contents::Empty) {
         reportFailure("cannot be read, starting from the defaults");
@@ -222,10 +263,72 @@ void SqliteSettingsBackend::open() {
     if (!prepareStore(contents == Contents::Empty)) close();
 }
 
+void SqliteSettingsBackend::openSnapshot() {
+    readOnly_ = true;
+    if (!connect(snapshotUri(path_), kReadOnlySnapshot, busyTimeoutMilliseconds_)) return;
+    const Contents contents = inspect();
+    if (contents != Contents::Store && contents != Contents::Empty) {
+        reportFailure("cannot be read, starting from the defaults");
+        close();
+        return;
+    }
+    if (!prepareStore(contents == Contents::Empty)) close();
+}
+
+bool SqliteSettingsBackend::reopenWritable(int waitMilliseconds) {
+    if (!mayBeWritable()) return false;
+    close();
+    makeCompanionsWritable();
+    if (connect(path_.string(), kReadWrite, waitMilliseconds)) {
+        const Contents contents = inspect();
+        if ((contents == Contents::Store || contents == Contents::Empty) &&
+            prepareStore(contents == Contents::Empty)) {
+            readOnly_ = false;
+            Log::info("Saved settings at " + path_.string() + " can be written again");
+            return true;
+        }
+    }
+    // The values were read at the start; nothing is lost by staying closed until the next try.
+    close();
+    readOnly_ = true;
+    return false;
+}
+
+bool SqliteSettingsBackend::fileReadOnly() const {
+    return existsForUs(path_) && !writableByUs(path_);
+}
+
+bool SqliteSettingsBackend::mayBeWritable() const {
+    const fs::path directory = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    return writableByUs(directory) && !fileReadOnly();
+}
+
+void SqliteSettingsBackend::makeCompanionsWritable() {
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::path companion = path_;
+        companion += suffix;
+        if (!existsForUs(companion) || writableByUs(companion)) continue;
+        // Left by an earlier session on a read-only store: they belong to this one's user.
+        std::error_code error;
+        fs::permissions(companion, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+        if (error) {
+            Log::warning("Saved settings' file " + companion.string() +
+                         " is read-only and cannot be made writable (" + error.message() + ")");
+        } else {
+            Log::info("Saved settings' file " + companion.string() +
+                      " was read-only: made writable");
+        }
+    }
+}
+
 void SqliteSettingsBackend::close() {
     selectAll_.reset();
     upsert_.reset();
     wipe_.reset();
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
     db_.reset();
 }
 
@@ -240,14 +343,13 @@ bool SqliteSettingsBackend::createDirectory() {
     return false;
 }
 
-bool SqliteSettingsBackend::connect(const std::string& name, int flags) {
+bool SqliteSettingsBackend::connect(const std::string& name, int flags, int waitMilliseconds) {
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     db_.reset(db);  // a failed open still hands back a handle to close
     if (result == SQLITE_OK) {
-        // Another program holding the file (a backup, a second copy of the game) gets a moment
-        // to finish before a write gives up.
-        sqlite3_busy_timeout(db, busyTimeoutMilliseconds_);
+        // Another program holding the file (a backup, the sqlite3 shell) gets a moment to finish.
+        sqlite3_busy_timeout(db, waitMilliseconds);
         return true;
     }
     reportFailure("cannot be opened");
@@ -354,7 +456,10 @@ bool SqliteSettingsBackend::prepareStore(bool fresh) {
     selectAll_ = prepare("SELECT key, type, value FROM settings");
     upsert_ = prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
     wipe_ = prepare("DELETE FROM settings");
-    if (selectAll_ && upsert_ && wipe_) return true;
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
+    rollback_ = prepare("ROLLBACK");
+    if (selectAll_ && upsert_ && wipe_ && begin_ && commit_ && rollback_) return true;
     reportFailure("cannot be read");
     return false;
 }
@@ -382,8 +487,11 @@ void SqliteSettingsBackend::reportFailure(std::string_view problem) {
     std::size_t kind = static_cast<std::size_t>(sqlite3_extended_errcode(db_.get()) & 0xff);
     if (reportedFailures_.test(kind)) return;
     reportedFailures_.set(kind);
+    const char* outlook = kind == SQLITE_BUSY
+                              ? "changes are kept and saved once it is free"
+                              : "changes are kept in memory and saved if it can be written again";
     Log::error("Saved settings at " + path_.string() + " " + std::string(problem) + " (" +
-               sqlite3_errmsg(db_.get()) + "); changes are kept for this session only");
+               sqlite3_errmsg(db_.get()) + "); " + outlook);
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 // leaves the game running on the values in memory.
 class SqliteSettingsBackend final : public SettingsBackend {
 public:
-    // How long a write waits for a lock another connection holds before it counts as failed.
+    // How long opening the store waits for a lock another connection holds.
     static constexpr int kBusyTimeoutMilliseconds = 3000;
 
     explicit SqliteSettingsBackend(std::filesystem::path path,
@@ -31,8 +31,7 @@ public:
     static std::filesystem::path defaultPath(std::string_view appFolder);
 
     std::map<std::string, SettingValue, std::less<>> loadAll() override;
-    WriteOutcome write(const std::string& key, const SettingValue& value) override;
-    void deleteAll() override;
+    WriteOutcome commit(const std::vector<SettingChange>& changes, int waitMilliseconds) override;
 
 private:
     struct CloseDatabase {
@@ -51,7 +50,16 @@ private:
     void open();
     void close();
     bool createDirectory();
-    bool connect(const std::string& name, int flags);
+    bool connect(const std::string& name, int flags, int waitMilliseconds);
+    // Reads the file as it stands, writing nothing beside it; nothing can be stored.
+    void openSnapshot();
+    // A store that could not be written may have become writable (its lock released, its
+    // permissions restored): true when it has been opened for writing again.
+    bool reopenWritable(int waitMilliseconds);
+    bool fileReadOnly() const;
+    // Cheap checks that a reopen could succeed.
+    bool mayBeWritable() const;
+    void makeCompanionsWritable();
     Contents inspect();
     bool hasOurTable();
     // A consistent copy of the store beside it, under the name a damaged file gets.
@@ -65,6 +73,9 @@ private:
     bool exec(const char* sql);
     Statement prepare(const char* sql);
     bool run(sqlite3_stmt* statement);
+    bool apply(const SettingChange& change);
+    // Undoes the transaction under way, with the reason it failed.
+    WriteOutcome rollBack();
     void reportFailure(std::string_view problem);
 
     std::filesystem::path path_;
@@ -76,6 +87,9 @@ private:
     Statement selectAll_;
     Statement upsert_;
     Statement wipe_;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
     // Primary SQLite result codes already logged: a failing store logs each kind of failure once.
     std::bitset<256> reportedFailures_;
 };

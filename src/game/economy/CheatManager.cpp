@@ -125,6 +125,8 @@ void CheatManager::PrevLevel() {
 }
 
 void CheatManager::ResetGame() {
+    // The replay may save the level: it lands with the wipe, never without it.
+    const engine::Settings::Group resetGroup(saved());
     saved().deleteAll();
     if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ReplayButton();
 }
@@ -136,6 +138,7 @@ void CheatManager::ShowSpeedButton() {
 }
 
 void CheatManager::ShowAds() {
+    const engine::Settings::Group adsGroup(saved());
     const bool on = showAdsSetting() != 0;
     saved().setInt("ShowAds", on ? 0 : 1);
     setFirstLabel(AdsONOFFButton, on ? "ADS: OFF" : "ADS: ON");

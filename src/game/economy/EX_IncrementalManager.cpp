@@ -26,6 +26,8 @@ namespace game {
 namespace {
 
 constexpr int kLastUpgradableKartTier = 13;
+// Far past any price money can pay, and far from the end of an int.
+constexpr int kMostUpgradeLevel = 1000000;
 constexpr float kSlideSeconds = 0.4f;
 constexpr float kHiddenRowY = -200.0f;
 // On the level-complete strip: the share of its width the cards take, and how far they sit below
@@ -74,6 +76,14 @@ void EX_IncrementalManager::LoadIncrementals() {
     for (Incremental& inc : IncrementalList) {
         inc.level = saved.getInt(inc.LevelKey(), 0);
         inc.currentCost = saved.getFloat(inc.CostKey(), inc.baseCost);
+        if (inc.level < 0 || inc.level > kMostUpgradeLevel) {
+            // Only a hand edit stores such a level; the caption and the next purchase would
+            // count past the end of an int with it.
+            engine::Log::warning("Saved level " + std::to_string(inc.level) + " of upgrade " +
+                                 inc.ID + " is out of range; " + std::to_string(kMostUpgradeLevel) +
+                                 " at most is used");
+            inc.level = std::clamp(inc.level, 0, kMostUpgradeLevel);
+        }
     }
     engine::Ref<EX_IncrementalManager> self(this);
     EX_TimeManager::After(0.1f, [self] {
@@ -122,6 +132,7 @@ float EX_IncrementalManager::FindNextCost(const Incremental& inc) {
 }
 
 bool EX_IncrementalManager::AtMax(const Incremental& inc) {
+    if (inc.level >= kMostUpgradeLevel) return true;
     const PlayerController* player = kart();
     return inc.ID == "KartUp" && player &&
            KartEvolution::of(savedKartXP(), player->XPReqList).level > kLastUpgradableKartTier;
@@ -192,19 +203,24 @@ bool EX_IncrementalManager::selling(const Incremental& inc) const {
 
 void EX_IncrementalManager::purchase(Incremental& inc, bool pay) {
     const float price = pay ? inc.currentCost : 0.0f;
-    // Nothing is bought that is not paid for.
-    const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
-    if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
+    {
+        // The money, the level, the next price and the kart's XP are stored together or not at
+        // all, so that no kill between them loses a purchase or half of one.
+        const engine::Settings::Group purchaseGroup(engine::context::settings());
+        // Nothing is bought that is not paid for.
+        const auto spend = [price](EX_CurrencyManager& currency) { currency.SpendMoney(price); };
+        if (pay && !EX_CurrencyManager::WithInstance(spend)) return;
+        ++inc.level;
+        engine::context::settings().setInt(inc.LevelKey(), inc.level);
+        inc.currentCost = FindNextCost(inc);
+        engine::context::settings().setFloat(inc.CostKey(), inc.currentCost);
+        if (inc.ID == "KartUp") giveKartXP();
+    }
     pulse(inc);
     engine::context::haptics().playPreset(engine::HapticPreset::MediumImpact);
-    ++inc.level;
-    engine::context::settings().setInt(inc.LevelKey(), inc.level);
-    inc.currentCost = FindNextCost(inc);
-    engine::context::settings().setFloat(inc.CostKey(), inc.currentCost);
     engine::Trace::emit("purchase",
                         {{"id", std::string_view(inc.ID)}, {"level", inc.level}, {"price", price}});
     if (inc.hasEvolve) CheckEvolve(inc);
-    if (inc.ID == "KartUp") giveKartXP();
     if (inc.ID == "Bullet") refreshStartOrbs();
     SetIncrementalButtons();
 }

@@ -63,8 +63,8 @@ void AppEventReporter::LogGameOver(const std::string& Level_Name, const std::str
 }
 
 void AppEventReporter::send(const engine::AnalyticsEvent& event) {
-    service().report(event);
-    engine::Trace::emit("analytics", {{"report", std::string_view(event.name)}});
+    if (service().report(event))
+        engine::Trace::emit("analytics", {{"report", std::string_view(event.name)}});
 }
 
 }  // namespace game

@@ -19,8 +19,10 @@ void LevelAnalytics::Failed(int levelNumber) {
 }
 
 void LevelAnalytics::report(const char* what, int levelNumber) {
-    engine::context::analytics().report({std::string("level_") + what, {{"level", levelNumber}}});
-    engine::Trace::emit("analytics", {{"report", std::string_view(what)}, {"level", levelNumber}});
+    if (engine::context::analytics().report(
+            {std::string("level_") + what, {{"level", levelNumber}}}))
+        engine::Trace::emit("analytics",
+                            {{"report", std::string_view(what)}, {"level", levelNumber}});
 }
 
 }  // namespace game

@@ -24,6 +24,8 @@ constexpr float kLeadInZ = 5.0f;
 constexpr float kRoadWidth = 12.0f;
 constexpr float kLeadInLength = 10.0f;
 constexpr float kFlagDepth = -3.0f;
+// Eight times the shipped road, which is longer than any run reaches.
+constexpr std::size_t kMostWallRows = 100;
 
 engine::Settings& saved() {
     return engine::context::settings();
@@ -82,11 +84,18 @@ bool LevelEnd::SpawnRoad() {
     if (!parameters) return false;
     const std::string list = parameters->levelEndWallHealths();
     std::string bad;
-    const std::optional<std::vector<int>> healths = ParseWallHealths(list, bad);
+    std::optional<std::vector<int>> healths = ParseWallHealths(list, bad);
     if (!healths) {
         engine::Log::error("LevelEndWallHealths \"" + list + "\": entry \"" + bad +
                            "\" is not a whole number; no finish road is laid");
         return false;
+    }
+    if (healths->size() > kMostWallRows) {
+        // Every row is built at each scene load: a list without end would stall every one.
+        engine::Log::error("LevelEndWallHealths has " + std::to_string(healths->size()) +
+                           " entries; the finish road lays the first " +
+                           std::to_string(kMostWallRows));
+        healths->resize(kMostWallRows);
     }
     if (!FinRoadPrefab || !EndPrefab) {
         engine::Log::error("LevelEnd on '" + gameObject().name() +

@@ -121,6 +121,7 @@ void UIManager<T>::readShortcuts() {
     }
     if (input.keyDown(Key::R)) ReplayButton();
     if (input.key(Key::LeftShift) && input.keyDown(Key::R)) {
+        const engine::Settings::Group wipeGroup(engine::context::settings());
         engine::context::settings().deleteAll();
         ReplayButton();
     }

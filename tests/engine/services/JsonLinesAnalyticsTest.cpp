@@ -1,6 +1,7 @@
 #include "engine/services/JsonLinesAnalytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -109,12 +110,15 @@ TEST_F(JsonLinesAnalyticsTest, AnUnwritableFileWarnsOnceAndDropsReportsQuietly) 
         fs::path path;
     };
     fs::create_directories(dir_ / "a-folder");
+    // Opened for writing, a FIFO would wait for a reader for ever.
+    ASSERT_EQ(::mkfifo((dir_ / "a-fifo").c_str(), 0600), 0);
     for (const Case& c : {Case{"inside a file", dir_ / "a-file" / "analytics.jsonl"},
-                          Case{"a folder in its place", dir_ / "a-folder"}}) {
+                          Case{"a folder in its place", dir_ / "a-folder"},
+                          Case{"a FIFO in its place", dir_ / "a-fifo"}}) {
         SCOPED_TRACE(c.what);
         log_.lines.clear();
         engine::JsonLinesAnalytics sink(c.path);
-        for (int level = 0; level < 5; ++level) sink.report(levelStarted(level));
+        for (int level = 0; level < 5; ++level) EXPECT_FALSE(sink.report(levelStarted(level)));
         EXPECT_EQ(analyticsWarnings(), 1);
     }
 }

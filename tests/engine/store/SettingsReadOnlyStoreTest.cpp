@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,58 @@ TEST_F(SettingsReadOnlyStoreTest, GameGoesOnInMemoryWithOneErrorAndTheStoreUntou
         log.lines.clear();
         EXPECT_EQ(openSettings(path)->getInt("level"), c.storeExists ? 4 : 0);
         EXPECT_TRUE(log.lines.empty());
+    }
+}
+
+TEST_F(SettingsReadOnlyStoreTest, ChangesLandOnceTheStoreIsWritableAndTheNextSessionSaves) {
+    enum class Lock { Directory, File, LeftoverCompanions };
+    struct Case {
+        const char* name;
+        Lock lock;
+    };
+    const Case cases[] = {
+        {"read-only directory", Lock::Directory},
+        {"read-only store file", Lock::File},
+        {"read-only log and index left beside the store", Lock::LeftoverCompanions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path directory = dir.path() / c.name;
+        const fs::path path = directory / "settings.db";
+        fs::create_directories(directory);
+        openSettings(path)->setInt("level", 4);
+        const auto readOnly = [](const fs::path& p) {
+            fs::permissions(p, fs::perms::owner_write | fs::perms::group_write,
+                            fs::perm_options::remove);
+        };
+        if (c.lock == Lock::LeftoverCompanions) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                fs::path companion = path;
+                companion += suffix;
+                std::ofstream{companion};
+                readOnly(companion);
+            }
+            auto settings = openSettings(path);
+            settings->setInt("level", 9);
+            EXPECT_FALSE(settings->hasUnsaved());
+        } else {
+            const fs::path locked = c.lock == Lock::Directory ? directory : path;
+            readOnly(locked);
+            auto settings = openSettings(path);
+            settings->setInt("level", 9);
+            settings->beginFrame();
+            EXPECT_TRUE(settings->hasUnsaved());
+            fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+            settings->beginFrame();
+            EXPECT_FALSE(settings->hasUnsaved());
+        }
+        EXPECT_EQ(openSettings(path)->getInt("level"), 9);
+        // Nothing the session left stops the next one from saving.
+        openSettings(path)->setInt("level", 10);
+        EXPECT_EQ(openSettings(path)->getInt("level"), 10);
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            EXPECT_EQ(::access(entry.path().c_str(), W_OK), 0) << entry.path();
+        }
     }
 }
 

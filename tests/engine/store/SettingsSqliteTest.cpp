@@ -255,6 +255,21 @@ TEST_F(SettingsSqliteTest, RowsWithoutAFiniteValueOfTheirTypeAreSkippedAndTheSto
     sqlite3_close(db);
 }
 
+TEST_F(SettingsSqliteTest, AWholeNumberUnderAFloatKeyIsThatFloat) {
+    makeRealStore(path());
+    // As the sqlite3 shell stores "UPDATE settings SET value = 500 WHERE key = 'Currency'".
+    execSql(path(),
+            "UPDATE settings SET value = 500 WHERE key = 'Currency';"
+            "INSERT INTO settings VALUES ('HighScoreZ', 'float', -3), "
+            "('far', 'float', 9223372036854775807)");
+    const SettingMap loaded = reopenAndLoad(path());
+    EXPECT_EQ(loaded.at("Currency"), SettingValue(500.0f));
+    EXPECT_EQ(loaded.at("HighScoreZ"), SettingValue(-3.0f));
+    EXPECT_EQ(loaded.at("far"), SettingValue(9223372036854775807.0f));
+    EXPECT_TRUE(asideFiles(path()).empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(SettingsSqliteTest, AStoreWhoseTableIsWrittenInAnotherHandIsStillOurs) {
     execSql(path(),
             "create table settings(\n  key text primary key not null,\n  type text not null,\n"
@@ -274,7 +289,7 @@ TEST_F(SettingsSqliteTest, AWriteMeetingALockIsKeptAndStoredByTheNextWrite) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     std::vector<engine::WriteOutcome> outcomes;
     settings.setWriteListener(
-        [&](const std::string&, const SettingValue&, const engine::WriteOutcome& outcome) {
+        [&](const engine::SettingChange&, const engine::WriteOutcome& outcome) {
             outcomes.push_back(outcome);
         });
     settings.setInt("level", 5);
@@ -291,21 +306,67 @@ TEST_F(SettingsSqliteTest, AWriteMeetingALockIsKeptAndStoredByTheNextWrite) {
         (SettingMap{{"level", 5}, {"Currency", 120.5f}, {"levels", "1,2,3"}, {"HapticOn", 0}}));
 }
 
-TEST_F(SettingsSqliteTest, AWriteWaitsForALockThatIsSoonReleased) {
+TEST_F(SettingsSqliteTest, AWriteMeetingALockLandsOnTheFirstFrameAfterItIsFree) {
     makeRealStore(path());
     auto settings = openSettings(path());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread holder([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
     settings->setInt("level", 5);
-    holder.join();
+    settings->beginFrame();
+    EXPECT_TRUE(settings->hasUnsaved());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    settings->beginFrame();
+    EXPECT_FALSE(settings->hasUnsaved());
     EXPECT_EQ(reopenAndLoad(path()).at("level"), SettingValue(5));
-    EXPECT_TRUE(log.lines.empty());
+    // The lock was only passing: the log does not say the change is lost.
+    EXPECT_TRUE(log.contains(LogLevel::Error, "saved once it is free"));
+    EXPECT_FALSE(log.contains(LogLevel::Error, "session only"));
+}
+
+TEST_F(SettingsSqliteTest, AStoreHeldPastTheWaitAtTheStartIsWrittenOnceItIsFree) {
+    makeRealStore(path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    // Not even readable while it is held this way.
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "UPDATE settings SET value = 5 WHERE key = 'level'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Settings settings(std::make_unique<SqliteSettingsBackend>(path(), 20));
+    settings.setFloat("Currency", 7.0f);
+    settings.beginFrame();
+    EXPECT_TRUE(settings.hasUnsaved());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    settings.beginFrame();
+    EXPECT_FALSE(settings.hasUnsaved());
+    EXPECT_EQ(reopenAndLoad(path()),
+              (SettingMap{{"level", 5}, {"Currency", 7.0f}, {"levels", "1,2,3"}}));
+}
+
+TEST_F(SettingsSqliteTest, AGroupIsStoredWholeOrNotAtAll) {
+    makeRealStore(path());
+    {
+        auto settings = openSettings(path());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+        {
+            const Settings::Group group(*settings);
+            settings->setInt("level", 9);
+            settings->setFloat("Currency", 1.5f);
+            // Between the two writes another program takes the store: neither lands.
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_EQ(reopenAndLoad(path()),
+                  (SettingMap{{"level", 4}, {"Currency", 120.5f}, {"levels", "1,2,3"}}));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(reopenAndLoad(path()),
+              (SettingMap{{"level", 9}, {"Currency", 1.5f}, {"levels", "1,2,3"}}));
 }
 
 TEST_F(SettingsSqliteTest, OnAFullDiskTheStoreIsReadAndTheGamePlaysOnWithOneError) {

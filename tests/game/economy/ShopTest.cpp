@@ -64,27 +64,38 @@ TEST_F(ShopTest, ThreePurchasesRaiseLevelAndPriceAndSpendTheirSum) {
     EXPECT_FLOAT_EQ(saved().getFloat("IncRateCost", 0), 310);
 }
 
-TEST_F(ShopTest, APurchaseIsTracedOnlyAfterItsValuesAreStored) {
-    saved().setFloat("Currency", 1000);
-    open();
-    // As the game's session does: every stored value is traced.
-    saved().setWriteListener([](const std::string& key, const engine::SettingValue&,
-                                const engine::WriteOutcome& outcome) {
-        if (outcome.stored) engine::Trace::emit("save", {{"key", std::string_view(key)}});
-    });
-    trace.events.clear();
-    ASSERT_TRUE(press("Buy:Income"));
-    std::vector<std::string> order;
-    for (const auto& e : trace.events) order.push_back(e.name == "save" ? e.text : e.name);
-    const std::vector<std::string> expected{"Currency", "IncIncomeLevel", "IncIncomeCost",
-                                            "purchase"};
-    EXPECT_EQ(order, expected);
-    const auto purchases = trace.named("purchase");
-    ASSERT_EQ(purchases.size(), 1u);
-    EXPECT_EQ(purchases[0].text, "Income");
-    ASSERT_FALSE(haptics().events.empty());
-    EXPECT_EQ(haptics().events.back().what,
-              engine::hapticPresetName(engine::HapticPreset::MediumImpact));
+TEST_F(ShopTest, APurchaseIsTracedOnlyAfterAllItsValuesAreStored) {
+    struct Case {
+        const char* upgrade;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {"Income", {"Currency", "IncIncomeLevel", "IncIncomeCost", "purchase"}},
+        // The kart's XP is part of its purchase.
+        {"KartUp", {"Currency", "IncKartUpLevel", "IncKartUpCost", "CurrentKartXP", "purchase"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgrade);
+        saved().setFloat("Currency", 1000);
+        open();
+        // As the game's session does: every stored value is traced.
+        saved().setWriteListener(
+            [](const engine::SettingChange& change, const engine::WriteOutcome& outcome) {
+                if (outcome.stored)
+                    engine::Trace::emit("save", {{"key", std::string_view(change.key)}});
+            });
+        trace.events.clear();
+        ASSERT_TRUE(press(std::string("Buy:") + c.upgrade));
+        std::vector<std::string> order;
+        for (const auto& e : trace.events) order.push_back(e.name == "save" ? e.text : e.name);
+        EXPECT_EQ(order, c.traced);
+        const auto purchases = trace.named("purchase");
+        ASSERT_EQ(purchases.size(), 1u);
+        EXPECT_EQ(purchases[0].text, c.upgrade);
+        ASSERT_FALSE(haptics().events.empty());
+        EXPECT_EQ(haptics().events.back().what,
+                  engine::hapticPresetName(engine::HapticPreset::MediumImpact));
+    }
 }
 
 TEST_F(ShopTest, MoneyEqualToThePriceIsAffordable) {
@@ -198,6 +209,28 @@ TEST_F(ShopTest, KartCardShowsMaxAboveTier13AndSellsNothing) {
     EXPECT_EQ(entry("KartUp").level, 0);
     EXPECT_TRUE(trace.named("purchase").empty());
     EXPECT_EQ(levelCaption("Rate").text, "Lv 1") << "the other cards are unaffected";
+}
+
+TEST_F(ShopTest, ASavedLevelOutOfRangeIsBoundedAndTheCardSellsNothingPastIt) {
+    struct Case {
+        int saved;
+        int loaded;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {2147483647, 1000000, "MAX"}, {-5, 0, "Lv 1"}, {999999, 999999, "Lv 1000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        saved().setInt("IncRateLevel", c.saved);
+        saved().setFloat("Currency", 1000);
+        log.lines.clear();
+        open();
+        EXPECT_EQ(entry("Rate").level, c.loaded);
+        EXPECT_EQ(levelCaption("Rate").text, c.caption);
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "out of range"), c.saved != c.loaded);
+        shop().BuyIncrementalRW("Rate");
+        EXPECT_EQ(entry("Rate").level, std::min(c.loaded + 1, 1000000));
+    }
 }
 
 // Even before the kart has read its saved XP, and with free levels on offer, a maxed card shows

@@ -117,6 +117,22 @@ TEST_F(LevelEndTest, MalformedListLaysNoPieceAndStillEndsTheRoad) {
     EXPECT_EQ(levelEnd().RoadlessEnd->tag(), "End");
 }
 
+TEST_F(LevelEndTest, AListLongerThanTheRoadHoldsLaysItsFirstHundredRowsWithOneError) {
+    std::string list;
+    for (int i = 0; i < 20000; ++i) list += "7,";
+    engine.settings().setString("LevelEndWallHealths", list);
+    build();
+    EXPECT_EQ(pieces().size(), 100u + 2u);
+    int errors = 0;
+    for (const auto& line : log.lines) {
+        if (line.level != engine::LogLevel::Error || line.text.find("kart") != std::string::npos)
+            continue;
+        ++errors;
+        EXPECT_NE(line.text.find("20000 entries"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(errors, 1);
+}
+
 TEST_F(LevelEndTest, ParsingWallHealths) {
     struct Case {
         const char* text;

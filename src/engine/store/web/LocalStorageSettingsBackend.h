@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/store/SettingsBackend.h"
 
@@ -21,11 +22,17 @@ public:
     static bool available();
 
     std::map<std::string, SettingValue, std::less<>> loadAll() override;
-    WriteOutcome write(const std::string& key, const SettingValue& value) override;
-    void deleteAll() override;
+    // localStorage stores one item at a time: a list of several changes is first stored whole as
+    // one item, which a visit cut short before the list is applied finds and applies at its
+    // start, so the list lands all or not at all.
+    WriteOutcome commit(const std::vector<SettingChange>& changes, int waitMilliseconds) override;
 
 private:
     void reportOnce(bool& reported, const std::string& message);
+    bool apply(const SettingChange& change);
+    bool wipeAll();
+    // Applies the list a visit left unapplied, if any.
+    void finishLeftList();
 
     std::string prefix_;
     bool reportedRefusal_ = false;
