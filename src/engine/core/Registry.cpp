@@ -6,7 +6,7 @@ namespace engine {
 
 void Registry::add(EngineObject& object, std::uint32_t& slot, std::uint32_t& generation) {
     if (free_.empty()) {
-        slots_.push_back({});
+        slots_.push_back({nullptr, nextGeneration()});
         slot = static_cast<std::uint32_t>(slots_.size() - 1);
         // Every slot may come back at once: room for that now, so a destroy never allocates.
         if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
@@ -19,9 +19,13 @@ void Registry::add(EngineObject& object, std::uint32_t& slot, std::uint32_t& gen
 }
 
 void Registry::retire(std::uint32_t slot) {
-    Slot& s = slots_[slot];
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;  // 0 is the generation of empty handles
+    slots_[slot].generation = nextGeneration();
+}
+
+std::uint32_t Registry::nextGeneration() {
+    std::uint32_t generation = ++generations_;
+    if (generation == 0) generation = ++generations_;  // 0 is the generation of empty handles
+    return generation;
 }
 
 void Registry::release(std::uint32_t slot) {

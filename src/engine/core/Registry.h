@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -32,17 +33,23 @@ public:
     std::size_t liveCount() const { return slots_.size() - free_.size(); }
 
 private:
+    // Generations come from one count for the whole process, so a handle kept from an earlier
+    // engine (a static instance handle) never matches an object of the next one in its slot.
+    static std::uint32_t nextGeneration();
+
     struct Slot {
         EngineObject* object = nullptr;
-        std::uint32_t generation = 1;
+        std::uint32_t generation = 0;
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     static Registry fallback_;
     static Registry* current_;
+    static std::atomic<std::uint32_t> generations_;
 };
 
 inline Registry Registry::fallback_;
 inline Registry* Registry::current_ = &Registry::fallback_;
+inline std::atomic<std::uint32_t> Registry::generations_{0};
 
 }  // namespace engine

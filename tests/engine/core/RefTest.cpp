@@ -19,6 +19,20 @@ TEST(RefTest, IsMadeFromARawPointerOnlyWhenSpelledOut) {
     EXPECT_EQ(handle->name(), "Target");
 }
 
+TEST(RefTest, AHandleKeptFromAnEarlierEngineReadsAsAbsentInTheNext) {
+    // A static instance handle outlives its engine; the next engine hands out the same slots.
+    Ref<GameObject> kept;
+    {
+        engine::Engine first{1};
+        kept = Ref<GameObject>(&first.world().createObject("Kept"));
+    }
+    engine::Engine second{1};
+    GameObject& newcomer = second.world().createObject("Newcomer");
+    ASSERT_EQ(Ref<GameObject>(&newcomer).slot(), kept.slot()) << "the case needs a reused slot";
+    EXPECT_EQ(kept.get(), nullptr);
+    EXPECT_FALSE(kept);
+}
+
 #ifndef NDEBUG
 TEST(RefDeathTest, ReachingThroughADeadHandleStopsADebugBuild) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
