@@ -40,19 +40,15 @@ float AutoSteer::worth(const Item& item, float ahead) {
     return 0.0f;
 }
 
-float AutoSteer::score(float candidateX, float kartX, float kartZ, const Weighed& ahead,
-                       std::size_t count) {
+float AutoSteer::score(float candidateX, float kartX, const Weighed& ahead, std::size_t count) {
     float total =
         -kMovePenalty * std::abs(candidateX - kartX) - kCentrePenalty * std::abs(candidateX);
     for (std::size_t i = 0; i < count; ++i) {
-        const Item& item = *ahead[i];
-        const float distance = item.z - kartZ;
-        const float reach = item.halfWidth + kKartHalfWidth;
-        const float offCentre = std::abs(candidateX - item.x);
-        if (offCentre >= reach) continue;
-        // Through the middle rather than clipping an edge; and what is near decides more than what
-        // is far, as it is reached first.
-        total += worth(item, distance) * (1.0f - offCentre / reach) / (1.0f + distance / 10.0f);
+        const Weight& w = ahead[i];
+        const float offCentre = std::abs(candidateX - w.x);
+        if (offCentre >= w.reach) continue;
+        // Through the middle rather than clipping an edge.
+        total += w.worth * (1.0f - offCentre / w.reach) / w.nearness;
     }
     return total;
 }
@@ -64,15 +60,17 @@ float AutoSteer::targetX(float kartX, float kartZ, const std::vector<Item>& item
     for (const Item& item : items) {
         const float distance = item.z - kartZ;
         if (distance < 0.0f || distance > kLookAhead || count == ahead.size()) continue;
-        ahead[count++] = &item;
+        // What is near decides more than what is far, as it is reached first.
+        ahead[count++] = {item.x, item.halfWidth + kKartHalfWidth, worth(item, distance),
+                          1.0f + distance / 10.0f};
     }
     const float from = std::clamp(kartX, -kRoadHalfWidth, kRoadHalfWidth);
     float best = from;
-    float bestScore = score(from, from, kartZ, ahead, count);
+    float bestScore = score(from, from, ahead, count);
     const int steps = static_cast<int>(2.0f * kRoadHalfWidth / kCandidateStep);
     for (int i = 0; i <= steps; ++i) {
         const float x = -kRoadHalfWidth + static_cast<float>(i) * kCandidateStep;
-        const float s = score(x, from, kartZ, ahead, count);
+        const float s = score(x, from, ahead, count);
         if (s > bestScore) {
             best = x;
             bestScore = s;

@@ -42,9 +42,15 @@ public:
     static float targetX(float kartX, float kartZ, const std::vector<Item>& items);
 
 private:
-    using Weighed = std::array<const Item*, kMaxWeighed>;
-    static float score(float candidateX, float kartX, float kartZ, const Weighed& ahead,
-                       std::size_t count);
+    // An item ahead with what does not depend on the candidate x worked out once.
+    struct Weight {
+        float x = 0.0f;
+        float reach = 1.0f;     // how far off its centre the kart still meets it
+        float worth = 0.0f;     // what meeting it head on is worth
+        float nearness = 1.0f;  // what is near decides more: worth is divided by this
+    };
+    using Weighed = std::array<Weight, kMaxWeighed>;
+    static float score(float candidateX, float kartX, const Weighed& ahead, std::size_t count);
     static float worth(const Item& item, float ahead);
 };
 

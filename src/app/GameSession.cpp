@@ -206,6 +206,7 @@ void GameSession::chooseDevices(const Options& options) {
     if (options.headless) {
         engine_->setHaptics(
             std::make_unique<TracingHaptics>(std::make_unique<engine::RecordingHaptics>()));
+        engine_->setAudio(std::make_unique<engine::RecordingAudio>(false));
         return;
     }
     auto haptics = std::make_unique<engine::WindowHaptics>();

@@ -91,11 +91,12 @@ bool TrackScanner::fill(const Noted& noted, float kartZ, float kartDamagePerSeco
                         AutoSteer::Item& item) const {
     const engine::GameObject* object = noted.object.get();
     if (!object) return false;
-    const engine::Vec3 p = object->transform().position();
-    if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) return false;
-    // Pickups and hazards lose their contact volume once met (or shot away).
+    // Pickups and hazards lose their contact volume once met (or shot away): the cheap tests
+    // first, as most of the track is behind the kart or gone.
     const engine::Collider* volume = noted.volume.get();
     if (!object->activeInHierarchy() || (volume && !volume->enabled())) return false;
+    const engine::Vec3 p = object->transform().position();
+    if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) return false;
     item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
     if (const game::GateBehaviour* gate = noted.gate.get()) {
         // A locked gate's number is still to be earned: worth little until it opens.
@@ -108,6 +109,8 @@ bool TrackScanner::fill(const Noted& noted, float kartZ, float kartDamagePerSeco
 
 const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ, float kartDamagePerSecond) {
     items_.clear();
+    // What was destroyed never comes back.
+    std::erase_if(noted_, [](const Noted& noted) { return !noted.object; });
     AutoSteer::Item item;
     for (const Noted& noted : noted_) {
         if (fill(noted, kartZ, kartDamagePerSecond, item)) items_.push_back(item);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/services/Log.h"
+#include "engine/store/SaveLock.h"
 #include "engine/store/SqliteSettingsBackend.h"
 #include "support/BinaryFixture.h"
 
@@ -22,16 +23,15 @@ constexpr const char* kVirtualDisplay = "xvfb-run -a -s '-screen 0 1000x1000x24'
 
 class OneGamePerSaveTest : public testing_support::BinaryFixture {
 protected:
-    fs::path save() const { return dir_ / saveName_; }
+    fs::path save() const { return dir_ / "shared.db"; }
 
-    // The first game: autoplayed runs that save as they go, started in the background and
-    // waited for until it has the save.
-    std::future<ProcessRun> startFirstGame(int runs = 3) {
+    // The first game: three autoplayed runs that save as they go, started in the background
+    // and waited for until it has the save.
+    std::future<ProcessRun> startFirstGame() {
         const fs::path trace = dir_ / "first.jsonl";
-        auto first = std::async(std::launch::async, [this, trace, runs] {
-            return run("--headless --autoplay --runs " + std::to_string(runs) +
-                       " --seed 5 --set float:Currency=500 --save " + save().string() +
-                       " --trace " + trace.string());
+        auto first = std::async(std::launch::async, [this, trace] {
+            return run("--headless --autoplay --runs 3 --seed 5 --set float:Currency=500 --save " +
+                       save().string() + " --trace " + trace.string());
         });
         while (first.wait_for(std::chrono::milliseconds(5)) == std::future_status::timeout) {
             std::error_code error;
@@ -45,8 +45,6 @@ protected:
         const auto it = values.find(key);
         return it == values.end() ? engine::SettingValue(-1) : it->second;
     }
-
-    std::string saveName_ = "shared.db";
 };
 
 TEST_F(OneGamePerSaveTest, ASecondHeadlessGameSaysSoInOneLineAndLeavesTheSaveAlone) {
@@ -74,26 +72,20 @@ TEST_F(OneGamePerSaveTest, ASecondHeadlessGameSaysSoInOneLineAndLeavesTheSaveAlo
 
 TEST_F(OneGamePerSaveTest, ASecondGameInAWindowPlaysWithSavingOff) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run";
-    // A window takes longer to open than a few headless runs take to play, the more so on a
-    // loaded machine: the first game plays longer each time until it outlasts the second's start.
-    for (int runs = 20; runs <= 1280; runs *= 4) {
-        saveName_ = "shared-" + std::to_string(runs) + ".db";
-        std::future<ProcessRun> first = startFirstGame(runs);
-        const ProcessRun second =
-            run("--frames 20 --set float:Currency=7 --screenshot " +
-                    (dir_ / "second.png").string() + " --save " + save().string(),
-                kVirtualDisplay);
-        const bool overlapped =
-            first.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
-        ASSERT_EQ(first.get().status, 0);
-        if (!overlapped) continue;
-        EXPECT_EQ(second.status, 0) << second.errors;
-        const std::string said = second.output + second.errors;
-        EXPECT_NE(said.find("this one plays with saving off"), std::string::npos) << said;
-        EXPECT_NE(stored("Currency"), engine::SettingValue(7.0f));
-        return;
-    }
-    FAIL() << "the first game never outlasted the second one's start";
+    // This process holds the save as a first game would.
+    const engine::SaveLock first(save());
+    ASSERT_EQ(first.state(), engine::SaveLock::State::Held);
+    const ProcessRun second =
+        run("--frames 20 --set float:Currency=7 --screenshot " + (dir_ / "second.png").string() +
+                " --save " + save().string(),
+            // Under the sanitizers, the leak checker's own tracer
+            // crashes as this window run ends; every other window run
+            // checks for leaks.
+            std::string("env ASAN_OPTIONS=detect_leaks=0 ") + kVirtualDisplay);
+    EXPECT_EQ(second.status, 0) << second.errors;
+    const std::string said = second.output + second.errors;
+    EXPECT_NE(said.find("this one plays with saving off"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(save())) << "the second game wrote the save";
 }
 
 TEST_F(OneGamePerSaveTest, AnotherProgramHoldingTheStoreIsWaitedOutNotRefused) {

@@ -173,6 +173,8 @@ TEST_F(ResultScreensWindowTest, LevelCompletePanelShowsTheFinishRoadsDistanceWal
             << "the result sits above the strip";
         EXPECT_LT(result.max.y, rectOf("Canvas/Hud/LevelCompletePanel/Total").min.y)
             << "and below the money total";
+        EXPECT_GE(mark.min.y, rectOf("Canvas/Hud/LevelCompletePanel/Result/Best/Caption").max.y)
+            << "the mark leaves the BEST caption readable";
         const Rgb badge = pixelAt(shot, {mark.min.x + 4, 0.5f * (mark.min.y + mark.max.y)});
         EXPECT_EQ(near(badge, kMarkYellow), c.newBest) << "the NEW BEST mark on the panel";
         const Rgb panel = pixelAt(shot, {result.min.x + 6, result.min.y + 6});

@@ -52,6 +52,8 @@ public:
     std::uint8_t callbacks() const { return callbacks_; }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // Scene order: behaviours take their per-frame steps in the order they woke.
+    std::uint64_t wakeOrder() const { return wakeOrder_; }
 
 private:
     friend class World;
@@ -63,6 +65,7 @@ private:
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
     std::uint8_t callbacks_ = 0;
+    std::uint64_t wakeOrder_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/EngineObject.h"
 
 namespace engine {
@@ -40,7 +42,11 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <class>
+    friend class ComponentRoster;
     GameObject* owner_ = nullptr;
+    // Where it stands in the roster of its type, for the types that keep one.
+    std::size_t rosterIndex_ = 0;
 };
 
 }  // namespace engine

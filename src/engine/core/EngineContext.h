@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ struct SharedInstance;
 template <template <class> class Value>
 class TypeTable;
 
+// A component roster's entries; a removed component leaves a blank until the next read.
 template <class T>
-using ComponentList = std::vector<T*>;
+struct ComponentList {
+    std::vector<T*> items;
+    std::size_t blanks = 0;
+};
 
 // The parts of the running engine, for code that uses a part and not the whole aggregate
 // (engine/Engine.h, which defines these): include the part's own header beside this one.

@@ -122,6 +122,8 @@ private:
     bool asset_ = false;
     bool survivesSceneLoad_ = false;
     int movementWatchers_ = 0;
+    std::size_t worldSlot_ = 0;  // where the world keeps it
+    bool retired_ = false;       // its destroy steps ran: it is freed at the end of the frame
     Rigidbody* rigidbody_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

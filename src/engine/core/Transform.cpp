@@ -65,7 +65,9 @@ Vec3 Transform::transformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+    // The matrix is affine: undo the translation, then the 3x3 part, instead of a full 4x4 inverse.
+    const Mat4& m = localToWorld();
+    return glm::inverse(glm::mat3(m)) * (world - Vec3(m[3]));
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {

@@ -58,6 +58,15 @@ void compact(std::vector<Behaviour*>& list) {
 
 }  // namespace
 
+// Room for the objects a busy frame destroys (a broken finish wall and its pieces are a few
+// hundred), so that the destroys of a run allocate nothing.
+constexpr std::size_t kDestroysAFrame = 1024;
+
+World::World() {
+    doomed_.reserve(kDestroysAFrame);
+    freeing_.reserve(kDestroysAFrame);
+}
+
 World::~World() {
     tearingDown_ = true;
     objects_.clear();
@@ -74,6 +83,7 @@ GameObject& World::createAsset(std::string name, Transform* parent) {
 GameObject& World::makeObject(std::string name, Transform* parent, bool asset) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    object.worldSlot_ = objects_.size() - 1;
     object.asset_ = asset || (parent && parent->gameObject().isAsset());
     object.activeInHierarchy_ = !object.asset_;
     if (parent) {
@@ -109,6 +119,7 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
                              std::unordered_map<const EngineObject*, EngineObject*>& copies) {
     objects_.push_back(std::make_unique<GameObject>(*this, original.name()));
     GameObject& copy = *objects_.back();
+    copy.worldSlot_ = objects_.size() - 1;
     copies[&original] = &copy;
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
@@ -169,7 +180,8 @@ const GameObject* World::find(std::string_view path) const {
     const std::string_view first = path.substr(0, slash);
     if (slash == std::string_view::npos) {
         for (const auto& object : objects_) {
-            if (!object->isDestroyed() && object->activeInHierarchy() && object->name() == path) {
+            if (object && !object->isDestroyed() && object->activeInHierarchy() &&
+                object->name() == path) {
                 return object.get();
             }
         }
@@ -207,9 +219,8 @@ void World::flushAwakes(std::size_t from) {
 
 void World::awaken(Behaviour& b) {
     b.awoken_ = true;
-    if (b.callbacks_ & Behaviour::kUpdate) updates_.push_back(&b);
-    if (b.callbacks_ & Behaviour::kFixedUpdate) fixedUpdates_.push_back(&b);
-    if (b.callbacks_ & Behaviour::kLateUpdate) lateUpdates_.push_back(&b);
+    b.wakeOrder_ = nextWakeOrder_++;
+    forEachStepListOf(b, [](StepList& list) { list.wake(); });
     b.Awake();
     if (b.enabled_ && !b.isDestroyed() && b.gameObject().activeInHierarchy()) enable(b);
 }
@@ -229,13 +240,22 @@ void World::enable(Behaviour& b) {
         b.startQueued_ = true;
         startQueue_.push_back(&b);
     }
+    forEachStepListOf(b, [&b](StepList& list) { list.add(b); });
     b.OnEnable();
 }
 
 void World::disable(Behaviour& b) {
     if (!b.enableCalled_) return;
     b.enableCalled_ = false;
+    forEachStepListOf(b, [&b](StepList& list) { list.remove(b); });
     b.OnDisable();
+}
+
+void World::retire(Behaviour& b) {
+    disable(b);
+    if (!b.awoken_) return;
+    b.OnDestroy();
+    forEachStepListOf(b, [](StepList& list) { list.retire(); });
 }
 
 void World::runStarts() {
@@ -253,29 +273,20 @@ void World::runStarts() {
     starting_.clear();
 }
 
-namespace {
-template <class Step>
-void runEach(const std::vector<Behaviour*>& list, Step step) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (b->started() && !b->isDestroyed() && b->isActiveAndEnabled()) step(*b);
-    }
-}
-}  // namespace
-
 void World::runFixedUpdates() {
-    runEach(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
+    fixedUpdates_.run([](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::runUpdates() {
-    runEach(updates_, [](Behaviour& b) { b.Update(); });
+    updates_.run([](Behaviour& b) { b.Update(); });
 }
 
 void World::runLateUpdates() {
-    runEach(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
+    lateUpdates_.run([](Behaviour& b) { b.LateUpdate(); });
 }
 
 void World::markSubtreeDestroyed(GameObject& object) {
+    if (!object.isDestroyed()) doomed_.push_back(&object);
     object.markDestroyed();
     for (auto& component : object.components_) component->markDestroyed();
     for (Transform* child : object.transform().children())
@@ -283,20 +294,18 @@ void World::markSubtreeDestroyed(GameObject& object) {
 }
 
 void World::retireSubtree(GameObject& object) {
+    object.retired_ = true;
     for (auto& component : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
-            disable(*b);
-            if (b->awoken_) b->OnDestroy();
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) retire(*b);
     }
     for (Transform* child : object.transform().children()) retireSubtree(child->gameObject());
 }
 
 void World::removeDestroyedFromLists() {
     compact(startQueue_);
-    compact(updates_);
-    compact(fixedUpdates_);
-    compact(lateUpdates_);
+    updates_.squeeze();
+    fixedUpdates_.squeeze();
+    lateUpdates_.squeeze();
 }
 
 void World::flushDestroys() {
@@ -305,10 +314,7 @@ void World::flushDestroys() {
         destroyingComponents_.swap(componentDestroyQueue_);
         for (Component* c : destroyingComponents_) {
             if (c->gameObject().isDestroyed()) continue;  // goes with its object below
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                disable(*b);
-                if (b->awoken_) b->OnDestroy();
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) retire(*b);
         }
         for (GameObject* object : destroying_) {
             markSubtreeDestroyed(*object);  // children attached since the request go too
@@ -335,19 +341,44 @@ void World::flushDestroys() {
                 }
             }
         }
-        roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
-                                    [](GameObject* o) { return o->isDestroyed(); }),
-                     roots_.end());
-        // Freed one by one in the order they were made: freeing gives back their contact
-        // volumes, whose order numbers the next ones and so the order of contacts, and how
-        // erase frees a vector's tail differs between standard libraries.
-        for (std::unique_ptr<GameObject>& object : objects_) {
-            if (object->isDestroyed()) object.reset();
-        }
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        freeRetired();
         destroying_.clear();
         destroyingComponents_.clear();
     }
+}
+
+void World::freeRetired() {
+    // What a destroy step destroyed in turn is retired, and freed, in the next round.
+    freeing_.clear();
+    std::erase_if(doomed_, [this](GameObject* o) {
+        if (!o->retired_) return false;
+        freeing_.push_back(o);
+        return true;
+    });
+    // Freed one by one in the order they were made: freeing gives back their contact volumes,
+    // whose order numbers the next ones and so the order of contacts.
+    std::sort(freeing_.begin(), freeing_.end(), [](const GameObject* a, const GameObject* b) {
+        return a->worldSlot_ < b->worldSlot_;
+    });
+    bool rootFreed = false;
+    for (const GameObject* object : freeing_) rootFreed |= !object->transform().parent();
+    if (rootFreed) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
+    for (const GameObject* object : freeing_) objects_[object->worldSlot_].reset();
+    freedSlots_ += freeing_.size();
+    freeing_.clear();
+    if (freedSlots_ * 2 > objects_.size()) squeezeFreedSlots();
+}
+
+void World::squeezeFreedSlots() {
+    std::size_t kept = 0;
+    for (auto& object : objects_) {
+        if (!object) continue;
+        object->worldSlot_ = kept;
+        if (&objects_[kept] != &object) objects_[kept] = std::move(object);
+        ++kept;
+    }
+    objects_.resize(kept);
+    freedSlots_ = 0;
 }
 
 void World::unloadScene() {
@@ -359,8 +390,8 @@ void World::unloadScene() {
 
 void World::quit() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i] || objects_[i]->isDestroyed()) continue;
         GameObject& object = *objects_[i];
-        if (object.isDestroyed()) continue;
         for (std::size_t j = 0; j < object.components_.size(); ++j) {
             auto* b = dynamic_cast<Behaviour*>(object.components_[j].get());
             if (b && b->awoken_ && !b->isDestroyed()) b->OnApplicationQuit();

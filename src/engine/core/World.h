@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StepList.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
 // Owns every scene object and runs the lifecycle steps in the engine's order.
 class World {
 public:
-    World() = default;
+    World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
@@ -41,7 +42,7 @@ public:
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& object : objects_) {
-            if (object->isDestroyed() || object->isAsset()) continue;
+            if (!object || object->isDestroyed() || object->isAsset()) continue;
             if (!includeInactive && !object->activeInHierarchy()) continue;
             if (T* found = object->getComponent<T>()) return found;
         }
@@ -50,7 +51,7 @@ public:
     template <class T>
     void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& object : objects_) {
-            if (object->isDestroyed() || object->isAsset()) continue;
+            if (!object || object->isDestroyed() || object->isAsset()) continue;
             if (!includeInactive && !object->activeInHierarchy()) continue;
             object->getComponents(out);
         }
@@ -60,7 +61,7 @@ public:
     const GameObject* find(std::string_view path) const;
 
     const std::vector<GameObject*>& roots() const { return roots_; }
-    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t objectCount() const { return objects_.size() - freedSlots_; }
 
     // Objects built inside a scope are woken together when the outermost scope ends, so that every
     // creation step of a scene runs before the others' enable steps see it half made.
@@ -101,22 +102,39 @@ private:
     void activate(Behaviour& behaviour);
     void enable(Behaviour& behaviour);
     void disable(Behaviour& behaviour);
+    void retire(Behaviour& behaviour);
+    // Calls action(list) for each per-frame step list the behaviour takes part in.
+    template <class Action>
+    void forEachStepListOf(const Behaviour& behaviour, Action action) {
+        if (behaviour.callbacks_ & Behaviour::kUpdate) action(updates_);
+        if (behaviour.callbacks_ & Behaviour::kFixedUpdate) action(fixedUpdates_);
+        if (behaviour.callbacks_ & Behaviour::kLateUpdate) action(lateUpdates_);
+    }
     void markSubtreeDestroyed(GameObject& object);
     void retireSubtree(GameObject& object);
     void removeDestroyedFromLists();
+    void freeRetired();
+    void squeezeFreedSlots();
     void parentChanged(GameObject& object);
     void objectMoved(GameObject& object) {
         if (moveListener_) moveListener_->objectMoved(object);
     }
 
+    // In creation order; an object freed leaves an empty slot until the slots are squeezed out,
+    // so that a flush costs what it frees rather than the size of the world.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t freedSlots_ = 0;
+    // Marked destroyed and waiting to be freed at the end of the frame, in the order marked.
+    std::vector<GameObject*> doomed_;
+    std::vector<GameObject*> freeing_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> starting_;
-    std::vector<Behaviour*> updates_;
-    std::vector<Behaviour*> fixedUpdates_;
-    std::vector<Behaviour*> lateUpdates_;
+    StepList updates_;
+    StepList fixedUpdates_;
+    StepList lateUpdates_;
+    std::uint64_t nextWakeOrder_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<GameObject*> destroying_;

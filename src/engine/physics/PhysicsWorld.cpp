@@ -142,6 +142,11 @@ void PhysicsWorld::place(std::int32_t index, const Collider& collider) {
         volume.bounds = bounds;
         return;
     }
+    if (volume.placement == Placement::Grid && target == Placement::Grid) {
+        grid_.move(index, volume.bounds, bounds);
+        volume.bounds = bounds;
+        return;
+    }
     unplace(index);
     volume.bounds = bounds;
     insert(index, target);

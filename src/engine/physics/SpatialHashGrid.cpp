@@ -48,17 +48,37 @@ void SpatialHashGrid::remove(std::int32_t item, const Bounds& bounds) {
     const CellRange range = cellsOf(bounds);
     for (int z = range.min.y; z <= range.max.y; ++z) {
         for (int x = range.min.x; x <= range.max.x; ++x) {
-            const std::int32_t bucket = findBucket({x, z});
-            if (bucket < 0) continue;
-            std::int32_t* link = &buckets_[bucket].head;
-            while (*link >= 0 && nodes_[*link].item != item) link = &nodes_[*link].next;
-            if (*link < 0) continue;
+            std::int32_t* link = linkTo(item, {x, z});
+            if (!link) continue;
             const std::int32_t node = *link;
             *link = nodes_[node].next;
             nodes_[node].next = freeNodes_;
             freeNodes_ = node;
         }
     }
+}
+
+void SpatialHashGrid::move(std::int32_t item, const Bounds& from, const Bounds& to) {
+    const CellRange range = cellsOf(to);
+    const CellRange before = cellsOf(from);
+    if (range.min != before.min || range.max != before.max) {
+        remove(item, from);
+        insert(item, to);
+        return;
+    }
+    for (int z = range.min.y; z <= range.max.y; ++z) {
+        for (int x = range.min.x; x <= range.max.x; ++x) {
+            if (std::int32_t* link = linkTo(item, {x, z})) nodes_[*link].bounds = to;
+        }
+    }
+}
+
+std::int32_t* SpatialHashGrid::linkTo(std::int32_t item, const glm::ivec2& cell) {
+    const std::int32_t bucket = findBucket(cell);
+    if (bucket < 0) return nullptr;
+    std::int32_t* link = &buckets_[bucket].head;
+    while (*link >= 0 && nodes_[*link].item != item) link = &nodes_[*link].next;
+    return *link < 0 ? nullptr : link;
 }
 
 std::size_t SpatialHashGrid::slotOf(const glm::ivec2& cell) const {

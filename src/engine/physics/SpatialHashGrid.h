@@ -23,6 +23,9 @@ public:
     void insert(std::int32_t item, const Bounds& bounds);
     // `bounds` must be the ones the item was inserted with.
     void remove(std::int32_t item, const Bounds& bounds);
+    // Moves an item from the bounds it was inserted with to new ones; within the same cells only
+    // its entries' bounds change.
+    void move(std::int32_t item, const Bounds& from, const Bounds& to);
 
     // Calls visit(item) once for every item whose bounds overlap `query`. `visit` must not change
     // the grid.
@@ -71,6 +74,8 @@ private:
     std::int32_t findBucket(const glm::ivec2& cell) const;
     std::int32_t findOrAddBucket(const glm::ivec2& cell);
     void growTable();
+    // The link that points at the item's entry in the cell's list; null when it is not listed.
+    std::int32_t* linkTo(std::int32_t item, const glm::ivec2& cell);
     std::int32_t newNode(std::int32_t item, const Bounds& bounds, std::int32_t next);
 
     float inverseCellSize_;

@@ -14,6 +14,9 @@ public:
 
     // Start-up only: keeps the clip and returns its id.
     virtual ClipId addClip(AudioClip clip) = 0;
+    // Whether clips are ever sounded; when not, a clip without samples does as well and spares
+    // the start-up the synthesis.
+    virtual bool needsSamples() const { return true; }
     virtual void play(ClipId clip) = 0;
     // Frequency in Hz, loudness 0 (silent) to 1; called every frame, it glides without clicks.
     virtual void setHum(float frequency, float loudness) = 0;
@@ -35,7 +38,11 @@ private:
 // Counting allocates nothing, so it may run in every frame.
 class RecordingAudio final : public Audio {
 public:
+    // Tests that listen to the clips keep their samples; a headless game has no use for them.
+    explicit RecordingAudio(bool keepsSamples = true) : keepsSamples_(keepsSamples) {}
+
     ClipId addClip(AudioClip clip) override;
+    bool needsSamples() const override { return keepsSamples_; }
     void play(ClipId clip) override;
     void setHum(float frequency, float loudness) override;
     void setEnabled(bool enabled) override { enabled_ = enabled; }
@@ -58,6 +65,7 @@ private:
     float humFrequency_ = 0.0f;
     float humLoudness_ = 0.0f;
     bool enabled_ = true;
+    bool keepsSamples_;
 };
 
 }  // namespace engine

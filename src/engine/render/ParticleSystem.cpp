@@ -95,6 +95,10 @@ void ParticleSystem::ensureStorage() {
 
 void ParticleSystem::simulate(float seconds) {
     if (seconds <= 0.0f) return;
+    if (!emitting_ && count_ == 0) {  // idle: nothing to move or make
+        playing_ = false;
+        return;
+    }
     advanceParticles(seconds);
     removeExpired();
     if (emitting_) emitOverTime(seconds);

@@ -270,8 +270,9 @@ engine::AudioClip recipe(Sound sound) {
 
 void SoundBank::Awake() {
     engine::Audio& audio = engine::context::audio();
+    const bool heard = audio.needsSamples();
     for (std::size_t i = 0; i < kSoundCount; ++i) {
-        clips_[i] = audio.addClip(recipe(static_cast<Sound>(i)));
+        clips_[i] = audio.addClip(heard ? recipe(static_cast<Sound>(i)) : engine::AudioClip{});
     }
     audio.setTapClip(clipOf(Sound::Tap));
 }

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -196,6 +198,49 @@ TEST_F(WindowTest, SkyFadesFromTheHorizonUpAndFogHidesFarShapesInIt) {
     EXPECT_TRUE(near(shot.at(onScreen({15, 0, 84})), horizonRgb, 3)) << "far box in the fog";
 }
 
+// The sky's colour seen along a view direction: the horizon's when level or below, the top's
+// from 0.6 (the sine of the elevation) up, and a square-root fade between.
+Rgb skyColour(Vec3 direction, Color horizon, Color top) {
+    const float height = std::clamp(glm::normalize(direction).y / 0.6f, 0.0f, 1.0f);
+    const Color colour = glm::mix(horizon, top, std::sqrt(height));
+    return {static_cast<int>(std::lround(colour.x * 255)),
+            static_cast<int>(std::lround(colour.y * 255)),
+            static_cast<int>(std::lround(colour.z * 255))};
+}
+
+// Only the part of the frame above the horizon is painted as sky: wherever the horizon crosses
+// the frame, or when it is off it, every pixel still shows the sky of its own view direction.
+TEST_F(WindowTest, EveryPixelShowsTheSkyOfItsViewWhereverTheHorizonLies) {
+    const Color horizon{0.9f, 0.8f, 0.5f, 1.0f}, top{0.1f, 0.2f, 0.9f, 1.0f};
+    camera->background = horizon;
+    camera->skyTop = top;
+    const struct {
+        const char* view;
+        Vec3 euler;
+    } cases[] = {
+        {"level: the horizon across the middle", {0, 0, 0}},
+        {"looking up: no horizon, all sky", {-75, 0, 0}},
+        {"looking down: no horizon, no sky", {75, 0, 0}},
+        {"rolled: the horizon aslant", {-15, 0, 35}},
+        {"upside down: the sky below", {10, 0, 180}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        camera->transform().setLocalEulerAngles(c.euler);
+        const Picture shot = renderAndCapture(nullptr);
+        for (int i = 0; i <= 6; ++i) {
+            for (int j = 0; j <= 6; ++j) {
+                const Vec2 pixel{(kWidth - 1) * i / 6, (kHeight - 1) * j / 6};
+                const Vec3 through = camera->screenToWorldPoint(
+                    {pixel.x + 0.5f, pixel.y + 0.5f, 1.0f}, screenSize());
+                const Vec3 direction = through - camera->transform().position();
+                EXPECT_TRUE(near(shot.at(pixel), skyColour(direction, horizon, top), 4))
+                    << "at pixel (" << pixel.x << ", " << pixel.y << ")";
+            }
+        }
+    }
+}
+
 TEST_F(WindowTest, StripesTakeThePatternColourOrDarkenTheirOwn) {
     const Vec3 faceCamera{-90, 0, 0};
     // One band across v each: the far half of the plane (v from 0.5 to 1) is the alternate cell.
@@ -261,7 +306,7 @@ TEST_F(WindowTest, MultisampledFramesSmoothEdgesAndStillMakeScreenshots) {
         }
     }
     EXPECT_GT(partlyCovered, 100) << "edges in between box and sky";
-    EXPECT_EQ(renderer->drawCalls(), 3) << "sky, the box and one run of quads";
+    EXPECT_EQ(renderer->drawCalls(), 2) << "the box and one run of quads; a flat sky is the clear";
 }
 
 TEST_F(WindowTest, BadInterfaceTexturesAreLoggedAndDrawnInPlainColour) {

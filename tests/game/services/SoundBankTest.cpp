@@ -138,6 +138,21 @@ TEST_F(SoundBankTest, TheBankIsMadeOnceAndOutlivesSceneLoads) {
     EXPECT_EQ(audio.clip(static_cast<engine::ClipId>(game::kSoundCount)), nullptr);
 }
 
+// Headless, nothing is heard: the bank still names every sound, and plays still count, but no
+// clip is synthesized.
+TEST(SoundBankWithoutSound, NamesEverySoundWithoutMakingSamples) {
+    engine::Engine engine{1};
+    engine.setAudio(std::make_unique<engine::RecordingAudio>(false));
+    const auto& audio = dynamic_cast<engine::RecordingAudio&>(engine.audio());
+    for (const Named& named : kSounds) {
+        const engine::AudioClip* made = audio.clip(SoundBank::Instance()->clipOf(named.sound));
+        ASSERT_NE(made, nullptr) << named.name;
+        EXPECT_TRUE(made->samples.empty()) << named.name;
+    }
+    SoundBank::play(Sound::Hit);
+    EXPECT_EQ(testing_support::soundPlays(Sound::Hit), 1);
+}
+
 TEST_F(SoundBankTest, InterfaceButtonsTapWhenTheyArePressed) {
     SoundBank::Instance();
     engine::GameObject& object = engine.world().createObject("Next");

@@ -12,6 +12,12 @@ namespace engine {
 
 namespace {
 
+// Lit by one sun from above, a little to the right and from behind the usual camera, so that the
+// top, sides and front of a box facing the camera all read as different shades; the shadowed
+// sides take a cool tint from the sky. The light is worked out at the corners, which costs a
+// software rasterizer far less than at every pixel: flat faces come out the same, and a round
+// shape of 24 segments shades alike to the eye. Patterns (1 stripes across v, 2 a checker) give
+// every other cell the pattern colour, or darken it.
 constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,47 +28,41 @@ layout(location = 10) in vec4 aTexturePlacement;
 layout(location = 11) in float aPattern;
 layout(location = 12) in vec4 aPatternColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
-out vec4 vPatternColor;
+out vec3 vPatternColor;
 out vec2 vUv;
-out vec2 vSpot;
 flat out float vPattern;
+const vec3 kTowardLight = normalize(vec3(0.3, 0.9, -0.4));
+const vec3 kSun = vec3(0.62, 0.6, 0.55);
+const vec3 kAmbient = vec3(0.42, 0.45, 0.52);
+const float kPatternShade = 0.7;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
     vWorld = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vColor = aColor;
-    vPatternColor = aPatternColor;
-    vUv = (aPosition.xz + 0.5) * aTexturePlacement.xy + aTexturePlacement.zw;
-    vSpot = aPosition.xz * 2.0;
+    vec3 light = kAmbient + kSun * max(dot(normalize(aNormalMatrix * aNormal), kTowardLight), 0.0);
+    vColor = vec4(aColor.rgb * light, aColor.a);
+    vPatternColor = (aPatternColor.a > 0.0 ? aPatternColor.rgb : aColor.rgb * kPatternShade) * light;
+    // A soft spot reads its place from the centre instead.
+    vUv = aPattern > 99.5 ? aPosition.xz * 2.0
+                          : (aPosition.xz + 0.5) * aTexturePlacement.xy + aTexturePlacement.zw;
     vPattern = aPattern;
 }
 )";
 
-// Lit by one sun from above, a little to the right and from behind the usual camera, so that the
-// top, sides and front of a box facing the camera all read as different shades; the shadowed
-// sides take a cool tint from the sky. Patterns (1 stripes across v, 2 a checker) give every
-// other cell the pattern colour, or darken it; a soft spot (100) is opaque at the centre of a unit
-// plane and clear at its rim. Far surfaces fade into the fog, which matches the sky's horizon.
+// A soft spot (pattern 100) is opaque at the centre of a unit plane and clear at its rim. Far
+// surfaces fade into the fog, which matches the sky's horizon.
 constexpr const char* kMeshFragmentShader = R"(
-in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-in vec4 vPatternColor;
+in vec3 vPatternColor;
 in vec2 vUv;
-in vec2 vSpot;
 flat in float vPattern;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
-const vec3 kTowardLight = normalize(vec3(0.3, 0.9, -0.4));
-const vec3 kSun = vec3(0.62, 0.6, 0.55);
-const vec3 kAmbient = vec3(0.42, 0.45, 0.52);
-const float kPatternShade = 0.7;
 float patternCell() {
     if (vPattern > 1.5) return mod(floor(vUv.x) + floor(vUv.y), 2.0);
     if (vPattern > 0.5) return step(0.5, fract(vUv.y));
@@ -76,14 +76,12 @@ float fogAmount() {
 void main() {
     vec4 color = vColor;
     if (vPattern > 99.5) {
-        float rim = length(vSpot);
+        float rim = length(vUv);
         color.a *= 1.0 - smoothstep(0.2, 1.0, rim);
     } else if (patternCell() > 0.5) {
-        color.rgb = vPatternColor.a > 0.0 ? vPatternColor.rgb : color.rgb * kPatternShade;
+        color.rgb = vPatternColor;
     }
-    vec3 light = kAmbient + kSun * max(dot(normalize(vNormal), kTowardLight), 0.0);
-    vec3 lit = color.rgb * light;
-    fragColor = vec4(mix(lit, uFogColor, fogAmount()), color.a);
+    fragColor = vec4(mix(color.rgb, uFogColor, fogAmount()), color.a);
 }
 )";
 

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace {
+
+using engine::Behaviour;
+using engine::GameObject;
+
+std::vector<std::string> journal;
+
+// Records its updates and runs an action in its first one.
+class Stepper : public Behaviour {
+public:
+    std::function<void()> onFirstUpdate;
+    void Update() override {
+        journal.push_back(gameObject().name());
+        if (auto action = std::exchange(onFirstUpdate, nullptr)) action();
+    }
+};
+
+// Five behaviours woken in the order A to E; every one has started after the first frame.
+class StepListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal.clear();
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+            GameObject& object = engine.world().createObject(name);
+            steppers.push_back(&object.addComponent<Stepper>());
+        }
+        frame();
+        journal.clear();
+    }
+    void frame() { engine.frame(1.0f / 60.0f); }
+    Stepper& stepper(char name) { return *steppers[static_cast<std::size_t>(name - 'A')]; }
+    engine::Engine engine{7};
+    std::vector<Stepper*> steppers;
+};
+
+TEST_F(StepListTest, SwitchedOffBehavioursAreLeftOutAndComeBackInWakeOrder) {
+    stepper('B').setEnabled(false);
+    stepper('D').gameObject().setActive(false);
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "C", "E"}));
+    journal.clear();
+    stepper('D').gameObject().setActive(true);
+    stepper('B').setEnabled(true);
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+// What a step switches on or off takes effect in the same pass for behaviours after the running
+// one, and in the next pass for those before it.
+struct Toggle {
+    const char* name;
+    char runner;
+    char target;
+    bool on;
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+};
+
+class StepListToggleTest : public StepListTest, public testing::WithParamInterface<Toggle> {};
+
+TEST_P(StepListToggleTest, TakesEffectAsInWakeOrder) {
+    const Toggle& t = GetParam();
+    if (t.on) stepper(t.target).setEnabled(false);
+    Stepper& target = stepper(t.target);
+    stepper(t.runner).onFirstUpdate = [&target, on = t.on] { target.setEnabled(on); };
+    frame();
+    EXPECT_EQ(journal, t.thisFrame);
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, t.nextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepListToggleTest,
+    testing::Values(
+        Toggle{"LaterOneOff", 'B', 'D', false, {"A", "B", "C", "E"}, {"A", "B", "C", "E"}},
+        Toggle{"LaterOneOn", 'B', 'D', true, {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+        Toggle{"EarlierOneOff", 'D', 'B', false, {"A", "B", "C", "D", "E"}, {"A", "C", "D", "E"}},
+        Toggle{"EarlierOneOn", 'D', 'B', true, {"A", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+        Toggle{"ItselfOff", 'C', 'C', false, {"A", "B", "C", "D", "E"}, {"A", "B", "D", "E"}}),
+    [](const testing::TestParamInfo<Toggle>& param) { return std::string(param.param.name); });
+
+TEST_F(StepListTest, SwitchedOffAndOnInItsOwnStepRunsOnce) {
+    Stepper& c = stepper('C');
+    c.onFirstUpdate = [&c] {
+        c.setEnabled(false);
+        c.setEnabled(true);
+    };
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(StepListTest, DestroyedBehaviourStepsNoMoreAndTheRestKeepTheirOrder) {
+    Stepper& b = stepper('B');
+    stepper('A').onFirstUpdate = [&b] { b.gameObject().world().destroy(b.gameObject()); };
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "C", "D", "E"}));
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "C", "D", "E"}));
+}
+
+}  // namespace

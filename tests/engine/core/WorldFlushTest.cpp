@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace {
+
+using engine::GameObject;
+
+std::vector<std::string> destroyed;
+
+// Destroys `next` from its own destroy step.
+class Chain : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> next;
+    void OnDestroy() override {
+        destroyed.push_back(gameObject().name());
+        if (GameObject* n = next.get()) n->world().destroy(*n);
+    }
+};
+
+class WorldFlushTest : public ::testing::Test {
+protected:
+    void SetUp() override { destroyed.clear(); }
+    engine::World& world() { return engine.world(); }
+    engine::Engine engine{7};
+};
+
+// A destroy step that destroys another object: that one's destroy step runs too, in the same
+// flush, and both are gone from the world afterwards, whatever their places in it.
+TEST_F(WorldFlushTest, ADestroyStepThatDestroysAnotherRetiresAndFreesItToo) {
+    GameObject& keep = world().createObject("Keep");
+    GameObject& last = world().createObject("Last");
+    last.addComponent<Chain>();
+    GameObject& first = world().createObject("First", &keep.transform());
+    first.addComponent<Chain>().next = engine::Ref(&last);
+    world().createObject("After");
+    world().destroy(first);
+    world().flushDestroys();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"First", "Last"}));
+    EXPECT_EQ(world().objectCount(), 2u);
+    EXPECT_EQ(world().find("Last"), nullptr);
+    EXPECT_EQ(world().find("After")->name(), "After");
+    EXPECT_EQ(keep.transform().childCount(), 0u);
+    ASSERT_EQ(world().roots().size(), 2u);
+    EXPECT_EQ(world().roots()[0], &keep);
+}
+
+// Many rounds of creating and destroying: the world lists exactly what is alive, in creation
+// order, however often its freed places are reused.
+TEST_F(WorldFlushTest, CreatingAndDestroyingOverManyFramesKeepsCreationOrder) {
+    std::vector<GameObject*> alive;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 5; ++i)
+            alive.push_back(
+                &world().createObject("R" + std::to_string(round) + "." + std::to_string(i)));
+        // The oldest three go each round.
+        for (int i = 0; i < 3; ++i) world().destroy(*alive[static_cast<std::size_t>(i)]);
+        alive.erase(alive.begin(), alive.begin() + 3);
+        world().flushDestroys();
+        ASSERT_EQ(world().objectCount(), alive.size());
+    }
+    for (const GameObject* root : world().roots()) EXPECT_FALSE(root->isDestroyed());
+    ASSERT_EQ(world().roots().size(), alive.size());
+    for (std::size_t i = 0; i < alive.size(); ++i) EXPECT_EQ(world().roots()[i], alive[i]);
+    EXPECT_EQ(world().find(alive.front()->name()), alive.front());
+}
+
+}  // namespace
