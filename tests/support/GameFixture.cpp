@@ -1,7 +1,6 @@
 #include "support/GameFixture.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "game/GameComponents.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_LevelManager.h"
 #include "game/core/EX_TimeManager.h"
@@ -54,19 +53,13 @@ void buildScene(engine::World& world, bool withDPManager) {
 
 }  // namespace
 
-GameFixture::GameFixture() {
-    engine::Log::setConsoleEnabled(false);
-    game::registerGameComponents();
+GameFixture::GameFixture() : EngineFixture(1234) {
     engine.setAssetLoader(&assets);
     assets.available["Levels/Level_1"] = true;
     engine.setSceneBuilder([this](engine::World& world, const std::string&) {
         buildScene(world, withDPManager);
         if (extraObjects) extraObjects(world);
     });
-}
-
-GameFixture::~GameFixture() {
-    engine::Log::setConsoleEnabled(true);
 }
 
 void GameFixture::loadGame() {

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/Log.h"
+#include "support/EngineFixture.h"
 
 namespace testing_support {
 
@@ -25,10 +26,9 @@ public:
 
 // An engine with the game's components and a small game scene built in code: the managers of the
 // run, a camera, the stand-in kart and the four upgrade entries.
-class GameFixture : public ::testing::Test {
+class GameFixture : public EngineFixture<> {
 protected:
     GameFixture();
-    ~GameFixture() override;
 
     // Loads the game scene and runs its first frame (start steps).
     void loadGame();
@@ -41,9 +41,7 @@ protected:
     bool withDPManager = true;
     // Adds a test's own objects to every load of the scene.
     std::function<void(engine::World&)> extraObjects;
-    engine::Engine engine{1234};
     FakeAssets assets;
-    engine::LogRecorder log;
 };
 
 }  // namespace testing_support

@@ -12,7 +12,6 @@
 #include "engine/store/Settings.h"
 #include "game/economy/DPManager.h"
 #include "game/economy/EX_CurrencyManager.h"
-#include "game/ui/EX_UIManager.h"
 
 namespace game {
 
@@ -28,6 +27,10 @@ void clearImage(engine::GameObject* object) {
 
 engine::Settings& saved() {
     return engine::context::settings();
+}
+
+void take(const std::function<void()>& step) {
+    if (step) step();
 }
 
 }  // namespace
@@ -117,18 +120,18 @@ void CheatManager::AddMoney() {
 }
 
 void CheatManager::NextLevel() {
-    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->NextLevelButtonForLevelDesign();
+    take(levelSteps.next);
 }
 
 void CheatManager::PrevLevel() {
-    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->PreviousLevelButtonForLevelDesign();
+    take(levelSteps.previous);
 }
 
 void CheatManager::ResetGame() {
     // The replay may save the level: it lands with the wipe, never without it.
     const engine::Settings::Group resetGroup(saved());
     saved().deleteAll();
-    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ReplayButton();
+    take(levelSteps.replay);
 }
 
 void CheatManager::ShowSpeedButton() {
@@ -142,7 +145,7 @@ void CheatManager::ShowAds() {
     const bool on = showAdsSetting() != 0;
     saved().setInt("ShowAds", on ? 0 : 1);
     setFirstLabel(AdsONOFFButton, on ? "ADS: OFF" : "ADS: ON");
-    if (EX_UIManager* ui = EX_UIManager::Instance()) ui->ReplayButton();
+    take(levelSteps.replay);
 }
 
 void CheatManager::setSpeedButtonShown(bool shown) {

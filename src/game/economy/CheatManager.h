@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ public:
     engine::Ref<engine::GameObject> SpeedButton;
     // Developer speed mode: the kart drives faster.
     bool speedMode = false;
+
+    // What the panel's level buttons ask of the interface, which hands them over as it starts;
+    // without an interface they do nothing.
+    struct LevelSteps {
+        std::function<void()> next;
+        std::function<void()> previous;
+        std::function<void()> replay;
+    };
+    LevelSteps levelSteps;
 
     void Awake() override;
     void Start() override;

@@ -16,10 +16,10 @@
 #include "game/economy/EX_CurrencyManager.h"
 #include "game/player/EX_CameraManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/MoneyFlight.h"
 #include "game/services/ParticleManager.h"
 #include "game/track/LevelEnd.h"
 #include "game/track/Ramps.h"
-#include "game/ui/MoneyFlight.h"
 
 namespace game {
 

@@ -94,6 +94,7 @@ template <class T>
 void UIManager<T>::Start() {
     SetHaptic();
     SetSound();
+    handLevelStepsToCheats();
     const EX_GameManager* game = EX_GameManager::Instance();
     const PlayerController* kart = game ? game->player.get() : nullptr;
     const engine::GameObject* finish = findFinishLine();
@@ -102,6 +103,20 @@ void UIManager<T>::Start() {
     startZ_ = kart->transform().position().z;
     finishZ_ = finish->transform().position().z;
     UpdateProgressBar(0.0f, finishZ_ - startZ_);
+}
+
+template <class T>
+void UIManager<T>::handLevelStepsToCheats() {
+    CheatManager* cheats = engine::context::world().findObjectOfType<CheatManager>();
+    if (!cheats) return;
+    const engine::Ref<T> self(static_cast<T*>(this));
+    const auto step = [self](void (T::*action)()) {
+        return [self, action] {
+            if (T* ui = self.get()) (ui->*action)();
+        };
+    };
+    cheats->levelSteps = {step(&T::NextLevelButtonForLevelDesign),
+                          step(&T::PreviousLevelButtonForLevelDesign), step(&T::ReplayButton)};
 }
 
 template <class T>

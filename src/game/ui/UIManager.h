@@ -77,6 +77,7 @@ protected:
     }
 
 private:
+    void handLevelStepsToCheats();
     void readShortcuts();
     void showFinishResult();
     void followKart();

@@ -1,25 +1,14 @@
 #include "game/economy/ShopFixture.h"
 
-#include "engine/data/EngineComponents.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Label.h"
-#include "game/GameComponents.h"
 #include "game/core/EX_GameManager.h"
 #include "game/economy/EX_IncrementalManager.h"
 
 namespace testing_support {
 
-ShopFixture::ShopFixture() {
-    engine::Log::setConsoleEnabled(false);
-    engine::registerEngineComponents();
-    game::registerGameComponents();
-    engine.setAssetLoader(&loader);
-    engine.setSceneBuilder(engine::makeSceneBuilder(loader));
+ShopFixture::ShopFixture() : EngineFixture(11) {
     engine.setInputSource(&input);
-}
-
-ShopFixture::~ShopFixture() {
-    engine::Log::setConsoleEnabled(true);
 }
 
 void ShopFixture::open() {

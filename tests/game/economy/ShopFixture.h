@@ -11,15 +11,15 @@
 #include "game/economy/Incremental.h"
 #include "game/player/KartFixture.h"
 #include "game/player/PlayerController.h"
+#include "support/EngineFixture.h"
 
 namespace testing_support {
 
 // The shipped game scene with its shop row and cheat panel, driven through the authored buttons
 // as a player presses them.
-class ShopFixture : public ::testing::Test {
+class ShopFixture : public EngineFixture<> {
 protected:
     ShopFixture();
-    ~ShopFixture() override;
 
     // Loads the game scene and runs until the cards have taken their first looks.
     void open();
@@ -55,11 +55,8 @@ protected:
         return static_cast<engine::RecordingHaptics&>(engine.haptics());
     }
 
-    engine::Engine engine{11};
-    engine::SceneLoader loader;
     TestInput input;
     RecordedTrace trace;
-    engine::LogRecorder log;
 
 private:
     static std::string card(const std::string& id) { return "Canvas/Shop/Row/" + id + "Card/"; }

@@ -13,6 +13,7 @@
 #include "game/player/EX_CameraManager.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/PlayerController.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ void expectSameRotation(const Quat& actual, const Vec3& expectedEuler) {
 
 // A rig with its camera and five viewpoints, a target to follow, and a kart (inactive: its own
 // steps are not under test) whose road clamp the follow reads.
-class CameraRigTest : public ::testing::Test {
+class CameraRigTest : public testing_support::EngineFixture<> {
 protected:
-    CameraRigTest() {
-        engine::Log::setConsoleEnabled(false);
+    CameraRigTest() : EngineFixture(7) {
         engine::World& world = engine.world();
         GameObject& kartObject = world.createObject("Kart");
         kartObject.setActive(false);
@@ -71,14 +71,12 @@ protected:
             rig->CameraPositions.emplace_back(&point);
         }
     }
-    ~CameraRigTest() override { engine::Log::setConsoleEnabled(true); }
 
     void runTweens(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kStep) engine.tweens().step(kStep);
     }
     engine::Transform& cameraPlace() { return camera->transform(); }
 
-    engine::Engine engine{7};
     engine::Ref<GameObject> target;
     engine::Ref<GameObject> camera;
     engine::Ref<EX_CameraManager> rig;
@@ -209,7 +207,6 @@ TEST_F(CameraRigTest, LatestStateChangeWinsOverAnOlderLongerOne) {
 }
 
 TEST_F(CameraRigTest, MissingViewpointIsReportedAndLeavesTheCamera) {
-    engine::LogRecorder log;
     rig->CameraPositions.resize(2);
     rig->ChangeCamState(State::Win, 0.5f);
     EXPECT_EQ(rig->currentCameraState, State::Win);

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "engine/data/EngineComponents.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ui/Label.h"
-#include "game/GameComponents.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/CheatManager.h"
@@ -52,18 +50,11 @@ std::vector<RecordedTrace::Event> RecordedTrace::named(std::string_view name) co
     return out;
 }
 
-KartFixture::KartFixture() {
-    engine::Log::setConsoleEnabled(false);
-    engine::registerEngineComponents();
-    game::registerGameComponents();
+KartFixture::KartFixture() : EngineFixture(4321) {
     engine.setAssetLoader(&assets);
     assets.available["Levels/Level_1"] = true;
     engine.setInputSource(&input);
     engine.setSceneBuilder([this](engine::World& world, const std::string&) { buildScene(world); });
-}
-
-KartFixture::~KartFixture() {
-    engine::Log::setConsoleEnabled(true);
 }
 
 void KartFixture::build() {

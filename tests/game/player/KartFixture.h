@@ -15,6 +15,7 @@
 #include "engine/services/Trace.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/PlayerController.h"
+#include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
 namespace testing_support {
@@ -53,13 +54,12 @@ public:
 // a muzzle, an evolution burst, boost and stun effects (switched off), a floating-text surface,
 // the orb template from the resources, a bullet template in the object pool, and the managers the
 // kart reads. XPReqList is [10, 20, 30]; the "Bullet" upgrade starts at level 1 (orb value 2).
-class KartFixture : public ::testing::Test {
+class KartFixture : public EngineFixture<> {
 protected:
     static constexpr int kModels = 4;
     static constexpr float kRunSensitivity = 0.5f;
 
     KartFixture();
-    ~KartFixture() override;
 
     // Loads the scene without running a frame: the kart has not started yet.
     void load() { engine.loadScene("Game"); }
@@ -87,12 +87,9 @@ protected:
     engine::GameObject& textSurface() { return *texts_; }
     engine::GameObject& bulletTemplate() { return *bulletTemplate_; }
 
-    engine::Engine engine{4321};
-    engine::SceneLoader loader;
     FakeAssets assets;
     TestInput input;
     RecordedTrace trace;
-    engine::LogRecorder log;
 
 protected:
     // The scene the fixture's loads build; a derived fixture may build it and add to it.

@@ -9,9 +9,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ui/Button.h"
 #include "engine/services/Log.h"
-#include "game/GameComponents.h"
 #include "game/core/RunnerGameManager.h"
 #include "game/player/KartFixture.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -28,15 +28,12 @@ public:
 
 // The runner scene in small: the runner's game manager with its start control, and a runner with
 // a rigid body and an animator (each can be left out).
-class PlayerRunnerControllerTest : public ::testing::Test {
+class PlayerRunnerControllerTest : public testing_support::EngineFixture<> {
 protected:
-    PlayerRunnerControllerTest() {
-        engine::Log::setConsoleEnabled(false);
-        game::registerGameComponents();
+    PlayerRunnerControllerTest() : EngineFixture(7) {
         engine.setInputSource(&pointer);
         engine.setSceneBuilder([this](engine::World& world, const std::string&) { build(world); });
     }
-    ~PlayerRunnerControllerTest() override { engine::Log::setConsoleEnabled(true); }
 
     void load(bool playing = true) {
         engine.loadScene("Runner");
@@ -72,9 +69,7 @@ protected:
 
     bool withBody = true;
     bool keepWalking = false;
-    engine::Engine engine{7};
     PointerScript pointer;
-    engine::LogRecorder log;
 
 private:
     void build(engine::World& world) {

@@ -5,12 +5,10 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/data/EngineComponents.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Label.h"
 #include "engine/services/Log.h"
-#include "game/GameComponents.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/core/EX_GameManager.h"
 #include "game/player/EX_CameraManager.h"
@@ -19,6 +17,7 @@
 #include "game/player/PlayerOrb.h"
 #include "game/track/FinWall.h"
 #include "game/track/LevelEnd.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -27,18 +26,12 @@ using engine::Vec3;
 using game::PlayerController;
 
 // The shipped game scene at its first level, with the kart of a given model driving.
-class ShippedKartViewTest : public ::testing::Test {
+class ShippedKartViewTest : public testing_support::EngineFixture<> {
 protected:
-    ShippedKartViewTest() {
-        engine::Log::setConsoleEnabled(false);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        engine.setAssetLoader(&loader);
-        engine.setSceneBuilder(engine::makeSceneBuilder(loader));
+    ShippedKartViewTest() : EngineFixture(3) {
         engine.setInputSource(&input);
         engine.input().setScreenSize(720, 1280);
     }
-    ~ShippedKartViewTest() override { engine::Log::setConsoleEnabled(true); }
 
     // Loads the scene of a level with the kart grown to `model` and starts the run.
     void startRun(int model, int level = 0) {
@@ -122,9 +115,7 @@ protected:
         rig->transform().setPosition({0.5f * lane, 1.0f, z});
     }
 
-    engine::SceneLoader loader;
     testing_support::TestInput input;
-    engine::Engine engine{3};
 };
 
 // The holders trail one another every physics step; authored under the kart they would be

@@ -1,17 +1,12 @@
 #include "game/track/FinishRoadFixture.h"
 
-#include "engine/data/EngineComponents.h"
-#include "game/GameComponents.h"
 #include "game/core/EX_GameManager.h"
 #include "game/core/EX_TimeManager.h"
 #include "game/economy/DPManager.h"
 
 namespace testing_support {
 
-FinishRoadFixture::FinishRoadFixture() {
-    engine::Log::setConsoleEnabled(false);
-    engine::registerEngineComponents();
-    game::registerGameComponents();
+FinishRoadFixture::FinishRoadFixture() : EngineFixture(2024) {
     engine.setAssetLoader(&assets);
     assets.available["Levels/Level_1"] = true;
     engine.setSceneBuilder([this](engine::World& world, const std::string&) {
@@ -24,10 +19,6 @@ FinishRoadFixture::FinishRoadFixture() {
         end.transform().setPosition({0, 0, kLevelEndZ});
         levelEnd_ = engine::Ref(end.getComponent<game::LevelEnd>());
     });
-}
-
-FinishRoadFixture::~FinishRoadFixture() {
-    engine::Log::setConsoleEnabled(true);
 }
 
 void FinishRoadFixture::frames(int count) {

@@ -11,18 +11,18 @@
 #include "game/player/KartFixture.h"
 #include "game/track/FinWall.h"
 #include "game/track/LevelEnd.h"
+#include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
 namespace testing_support {
 
 // A scene of the managers the finish road reads and the shipped LevelEnd template at z = 100 (its
 // road pieces, walls and end piece come from the resources too). Nothing drives on it.
-class FinishRoadFixture : public ::testing::Test {
+class FinishRoadFixture : public EngineFixture<> {
 protected:
     static constexpr float kLevelEndZ = 100.0f;
 
     FinishRoadFixture();
-    ~FinishRoadFixture() override;
 
     // Builds the scene without running a frame: the level end has not laid its road yet.
     void load() { engine.loadScene("Game"); }
@@ -39,11 +39,8 @@ protected:
     std::vector<engine::GameObject*> pieces() const;
     static std::vector<game::FinWall*> wallsOf(const engine::GameObject& piece);
 
-    engine::Engine engine{2024};
-    engine::SceneLoader loader;
     FakeAssets assets;
     RecordedTrace trace;
-    engine::LogRecorder log;
 
 private:
     engine::Ref<game::LevelEnd> levelEnd_;

@@ -2,7 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/ui/UiFixture.h"
-#include "game/ui/MoneyFlight.h"
+#include "game/services/MoneyFlight.h"
 
 namespace uitest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/MoneyFlight.h"
+#include "game/services/MoneyFlight.h"
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/FieldVisitor.h"
