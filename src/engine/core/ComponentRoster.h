@@ -11,8 +11,9 @@ namespace engine {
 // attached, so per-frame passes need not scan the whole world. A component joins in onAttach and
 // leaves in onDetach, just before it is freed. Leaving only blanks its entry (a scene teardown
 // removes thousands); the blanks are squeezed out in one pass at the next read, so the list
-// handed out never names freed memory. Entries may still be destroyed (awaiting the end of the
-// frame) or inactive, which callers check.
+// handed out never names freed memory, or once they are half the list, so a roster that nobody
+// reads (the painter's, headless) does not grow with every scene. Entries may still be destroyed
+// (awaiting the end of the frame) or inactive, which callers check.
 template <class T>
 class ComponentRoster {
 public:
@@ -26,7 +27,7 @@ public:
         const std::size_t index = component.rosterIndex_;
         if (index >= roster.items.size() || roster.items[index] != &component) return;
         roster.items[index] = nullptr;
-        ++roster.blanks;
+        if (++roster.blanks * 2 > roster.items.size()) squeeze(roster);
     }
     static const std::vector<T*>& all() {
         auto& roster = entries();
