@@ -14,7 +14,7 @@ class Rigidbody;
 
 // A contact volume (always a trigger): it reports overlaps and never pushes anything. Its centre
 // and size are in its object's local units. The broadphase picks up changes to them when the
-// object next moves.
+// object next moves or the volume is switched back on.
 class Collider : public Component {
 public:
     Collider() = default;

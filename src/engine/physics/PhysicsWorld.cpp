@@ -77,11 +77,11 @@ void PhysicsWorld::remove(Rigidbody& body) {
     std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.slot() == body.slot(); });
 }
 
-void PhysicsWorld::colliderSwitched(Collider& collider) {
+void PhysicsWorld::colliderSilenced(Collider& collider) {
     contacts_.forget(collider.physicsIndex_);
 }
 
-void PhysicsWorld::colliderRebound(Collider& collider) {
+void PhysicsWorld::colliderChanged(Collider& collider) {
     queue(collider.physicsIndex_);
 }
 
@@ -114,8 +114,10 @@ void PhysicsWorld::placeMovedVolumes() {
         Volume& volume = volumes_[index];
         volume.queued = false;
         if (!volume.live) continue;
-        // A volume being destroyed keeps its place until it is removed.
-        if (const Collider* collider = volume.collider.get()) place(index, *collider);
+        // A volume being destroyed keeps its place until it is removed. One that takes no part
+        // (a parked pool copy) is never looked at, so it is placed only once it takes part again.
+        const Collider* collider = volume.collider.get();
+        if (reports(collider)) place(index, *collider);
     }
     moved_.clear();
 }

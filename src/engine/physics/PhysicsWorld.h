@@ -17,9 +17,10 @@ class Rigidbody;
 // Moves bodies and reports contact-enter events between volumes, once per new overlap.
 //
 // Volumes that belong to no body sit in a spatial hash grid, refreshed only for volumes reported
-// moved; very large ones are kept in a short list instead. Each body volume queries the grid and
-// that list, and body volumes are swept against each other along the road (z). A step thus costs
-// about the number of body volumes times the volumes near each, not the number of all pairs.
+// moved that take part in contacts; very large ones are kept in a short list instead. Each body
+// volume queries the grid and that list, and body volumes are swept against each other along the
+// road (z). A step thus costs about the number of body volumes times the volumes near each, not the
+// number of all pairs.
 class PhysicsWorld final : public MoveListener {
 public:
     explicit PhysicsWorld(World& world);
@@ -35,11 +36,12 @@ public:
     void remove(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
-    // The volume's enable switch flipped: its touches end at once, so switching it back on enters
-    // again even if no step ran in between.
-    void colliderSwitched(Collider& collider);
-    // The body the volume belongs to may have changed.
-    void colliderRebound(Collider& collider);
+    // The volume was switched off or went inactive: its touches end at once, so switching it back
+    // on enters again even if no step ran in between.
+    void colliderSilenced(Collider& collider);
+    // The volume needs placing afresh at the next step: its body may have changed, or it takes
+    // part again after being switched off or inactive, during which it was left where it was.
+    void colliderChanged(Collider& collider);
     void objectMoved(GameObject& object) override;
 
 private:

@@ -153,6 +153,70 @@ TEST_F(ContactTest, InactiveObjectReportsNothingUntilActivated) {
     EXPECT_EQ(seen(bullet), (Names{"Target", "Target", "Target"}));
 }
 
+// A volume that takes no part is left where it was while it moves; once it takes part again it
+// must be tested where it is now, never where it was parked.
+TEST_F(ContactTest, VolumeMovedWhileSwitchedOffIsTestedWhereItIsOnceBackOn) {
+    enum class Off { Disabled, Inactive, ParentInactive };
+    struct Case {
+        const char* name;
+        Off off;
+        bool moveTheBody;  // else the coin moves
+    };
+    const Case cases[] = {
+        {"a disabled coin", Off::Disabled, false},
+        {"an inactive coin", Off::Inactive, false},
+        {"a coin under an inactive stand", Off::ParentInactive, false},
+        {"a disabled kart", Off::Disabled, true},
+        {"an inactive kart", Off::Inactive, true},
+        {"a kart under an inactive rig", Off::ParentInactive, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh{1};
+        engine::World& world = fresh.world();
+        GameObject& holder = world.createObject("Holder");
+        GameObject& kart =
+            world.createObject("Kart", c.moveTheBody ? &holder.transform() : nullptr);
+        kart.addComponent<SphereCollider>();
+        kart.addComponent<Hits>();
+        kart.addComponent<Rigidbody>().isKinematic = true;
+        GameObject& coin =
+            world.createObject("Coin", c.moveTheBody ? nullptr : &holder.transform());
+        coin.addComponent<SphereCollider>();
+        coin.addComponent<Hits>();
+        GameObject& moving = c.moveTheBody ? kart : coin;
+        moving.transform().setPosition(Vec3(0, 0, 100));
+        auto switchTo = [&](bool on) {
+            switch (c.off) {
+                case Off::Disabled:
+                    moving.getComponent<Collider>()->setEnabled(on);
+                    break;
+                case Off::Inactive:
+                    moving.setActive(on);
+                    break;
+                case Off::ParentInactive:
+                    holder.setActive(on);
+                    break;
+            }
+        };
+        fresh.physics().step(0.02f);
+        switchTo(false);
+        fresh.physics().step(0.02f);
+        moving.transform().setPosition(Vec3(0.5f, 0, 0));
+        fresh.physics().step(0.02f);
+        switchTo(true);
+        fresh.physics().step(0.02f);
+        EXPECT_EQ(seen(kart), Names{"Coin"}) << "found where it went while off";
+
+        switchTo(false);
+        moving.transform().setPosition(Vec3(0, 0, -100));
+        fresh.physics().step(0.02f);
+        switchTo(true);
+        fresh.physics().step(0.02f);
+        EXPECT_EQ(seen(kart), Names{"Coin"}) << "not found where it was before it went off";
+    }
+}
+
 TEST_F(ContactTest, KinematicBodyIgnoresVelocityButReportsWhenMovedByCode) {
     GameObject& kart = body("Kart", Vec3(0, 0, 0), true, Vec3(0, 0, 100));
     GameObject& cone = volume("Cone", Vec3(0, 0, 10));
