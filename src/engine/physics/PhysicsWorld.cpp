@@ -31,6 +31,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::step(float dt) {
     moveBodies(dt);
     placeMovedVolumes();
+    sortBodyVolumes();
     contacts_.beginStep();
     for (const std::int32_t index : bodyVolumes_) findStaticsTouching(index);
     findBodiesTouching();
@@ -79,6 +80,8 @@ void PhysicsWorld::remove(Rigidbody& body) {
 
 void PhysicsWorld::colliderSilenced(Collider& collider) {
     contacts_.forget(collider.physicsIndex_);
+    // Out of every list until it takes part again, so no step looks at it meanwhile.
+    unplace(collider.physicsIndex_);
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {
@@ -228,14 +231,25 @@ void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
     }
 }
 
+void PhysicsWorld::sortBodyVolumes() {
+    // Bodies keep their order along the road from one step to the next, so an insertion sort
+    // has next to nothing to do.
+    for (std::size_t i = 1; i < bodyVolumes_.size(); ++i) {
+        const std::int32_t index = bodyVolumes_[i];
+        const float z = volumes_[index].bounds.min.z;
+        std::size_t j = i;
+        for (; j > 0 && volumes_[bodyVolumes_[j - 1]].bounds.min.z > z; --j) {
+            bodyVolumes_[j] = bodyVolumes_[j - 1];
+        }
+        bodyVolumes_[j] = index;
+    }
+}
+
 void PhysicsWorld::findBodiesTouching() {
     sweep_.clear();
     for (const std::int32_t index : bodyVolumes_) {
         if (reports(volumes_[index].collider.get())) sweep_.push_back(index);
     }
-    std::sort(sweep_.begin(), sweep_.end(), [this](std::int32_t a, std::int32_t b) {
-        return volumes_[a].bounds.min.z < volumes_[b].bounds.min.z;
-    });
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         const Volume& a = volumes_[sweep_[i]];
         for (std::size_t j = i + 1; j < sweep_.size(); ++j) {

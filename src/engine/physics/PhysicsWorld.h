@@ -68,6 +68,7 @@ private:
     void insert(std::int32_t index, Placement placement);
     void unplace(std::int32_t index);
     void warnOnce(std::int32_t index, const Collider& collider, const char* problem);
+    void sortBodyVolumes();
     void findStaticsTouching(std::int32_t bodyVolume);
     void findBodiesTouching();
     void deliverEnters();
@@ -79,7 +80,7 @@ private:
     // without a cast per component.
     std::vector<std::int32_t> volumeBySlot_;
     std::vector<std::int32_t> moved_;
-    std::vector<std::int32_t> bodyVolumes_;
+    std::vector<std::int32_t> bodyVolumes_;  // by the low end of their bounds along z
     std::vector<std::int32_t> largeStatics_;
     std::vector<std::int32_t> sweep_;
     std::vector<Ref<Rigidbody>> bodies_;

@@ -39,7 +39,8 @@ public:
                 if (bucket < 0) continue;
                 for (std::int32_t n = buckets_[bucket].head; n >= 0; n = nodes_[n].next) {
                     const Node& node = nodes_[n];
-                    if (node.bounds.overlaps(query) && firstSharedCell(query, node.bounds) == cell)
+                    if (node.bounds.overlaps(query) &&
+                        firstSharedCell(range.min, node.firstCell) == cell)
                         visit(node.item);
                 }
             }
@@ -59,6 +60,7 @@ private:
     };
     struct Node {
         Bounds bounds;
+        glm::ivec2 firstCell{0};  // the cell of bounds.min
         std::int32_t item = -1;
         std::int32_t next = -1;
     };
@@ -66,9 +68,10 @@ private:
     glm::ivec2 cellOf(const Vec3& point) const;
     CellRange cellsOf(const Bounds& bounds) const;
     // Two overlapping items both list the cell holding the low corner of their overlap; only
-    // there is the pair reported, so that it comes once however many cells they share.
-    glm::ivec2 firstSharedCell(const Bounds& a, const Bounds& b) const {
-        return cellOf(glm::max(a.min, b.min));
+    // there is the pair reported, so that it comes once however many cells they share. Cells
+    // grow with position, so that cell is the larger of the cells of their low corners.
+    static glm::ivec2 firstSharedCell(const glm::ivec2& a, const glm::ivec2& b) {
+        return glm::max(a, b);
     }
     std::size_t slotOf(const glm::ivec2& cell) const;
     std::int32_t findBucket(const glm::ivec2& cell) const;
@@ -76,7 +79,8 @@ private:
     void growTable();
     // The link that points at the item's entry in the cell's list; null when it is not listed.
     std::int32_t* linkTo(std::int32_t item, const glm::ivec2& cell);
-    std::int32_t newNode(std::int32_t item, const Bounds& bounds, std::int32_t next);
+    std::int32_t newNode(std::int32_t item, const Bounds& bounds, const glm::ivec2& firstCell,
+                         std::int32_t next);
 
     float inverseCellSize_;
     std::vector<Bucket> buckets_;

@@ -274,6 +274,24 @@ TEST_F(ContactTest, TwoBodiesReportEachOtherOnce) {
     EXPECT_EQ(seen(right), Names{"Left"});
 }
 
+// Bodies pass one another along the road, so their order along it changes between steps (and
+// one is handed a new place by code): each meeting is still found, once.
+TEST_F(ContactTest, BodiesOvertakingAlongTheRoadEachMeetOnce) {
+    GameObject& fast = body("Fast", Vec3(0, 0, -3), false, Vec3(0, 0, 30));
+    GameObject& still = body("Still", Vec3(0, 0, 0), false);
+    body("Back", Vec3(0, 0, 3), false, Vec3(0, 0, -30));
+    GameObject& far = body("Far", Vec3(0, 0, 40), false);
+    step(15);
+    EXPECT_EQ(seen(fast), (Names{"Still", "Back"}));
+    EXPECT_EQ(seen(still), (Names{"Fast", "Back"}));
+    EXPECT_TRUE(seen(far).empty());
+
+    still.transform().setPosition(Vec3(0, 0, 100));
+    far.transform().setPosition(fast.transform().position() + Vec3(0, 0, 1));
+    step();
+    EXPECT_EQ(seen(far), Names{"Fast"}) << "one put far ahead, another just ahead of the fast one";
+}
+
 TEST_F(ContactTest, ChildVolumeReportsForItsParentsBody) {
     GameObject& bullet = engine.world().createObject("Bullet");
     bullet.addComponent<Hits>();
