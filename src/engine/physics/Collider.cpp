@@ -78,8 +78,16 @@ void Collider::findBody() {
 
 WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    return WorldShape::box(t.transformPoint(center), t.rotation(),
-                           glm::abs(size * t.lossyScale()) * 0.5f);
+    const Vec3 at = t.transformPoint(center);
+    const Quat rotation = t.rotation();
+    const Vec3 halfSize = glm::abs(size * t.lossyScale()) * 0.5f;
+    if (!hasLastShape_ || rotation != lastRotation_ || halfSize != lastShape_.halfSize) {
+        lastShape_ = WorldShape::box(at, rotation, halfSize);
+        lastRotation_ = rotation;
+        hasLastShape_ = true;
+    }
+    lastShape_.center = at;
+    return lastShape_;
 }
 
 void BoxCollider::reflect(FieldVisitor& v) {

@@ -453,6 +453,38 @@ INSTANTIATE_TEST_SUITE_P(Actions, HandlerActionTest,
                                            Hits::Action::Deactivate),
                          [](const auto& param) { return std::string(nameOf(param.param)); });
 
+// A box that keeps moving is tested with its latest turn and size, whichever of them changed.
+TEST_F(ContactTest, MovingBoxIsTestedWithItsLatestTurnAndSize) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& bar);
+    };
+    const Case cases[] = {
+        {"turned", [](GameObject& bar) { bar.transform().setEulerAngles(Vec3(0, 90, 0)); }},
+        {"stretched", [](GameObject& bar) { bar.transform().setLocalScale(Vec3(1, 1, 20)); }},
+        {"resized",
+         [](GameObject& bar) { bar.getComponent<BoxCollider>()->size = Vec3(0.2f, 0.2f, 4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh{1};
+        // A bar along x, flying along z beside a post that only a bar along z would reach.
+        GameObject& bar = fresh.world().createObject("Bar");
+        bar.addComponent<BoxCollider>().size = Vec3(4, 0.2f, 0.2f);
+        bar.addComponent<Hits>();
+        bar.addComponent<Rigidbody>().velocity = Vec3(0, 0, 1);
+        GameObject& post = fresh.world().createObject("Post");
+        post.transform().setPosition(Vec3(0, 0, 1.5f));
+        post.addComponent<SphereCollider>().radius = 0.2f;
+        fresh.physics().step(0.02f);
+        fresh.physics().step(0.02f);
+        EXPECT_TRUE(seen(bar).empty()) << "the bar along x falls short";
+        c.change(bar);
+        fresh.physics().step(0.02f);
+        EXPECT_EQ(seen(bar), Names{"Post"});
+    }
+}
+
 TEST_F(ContactTest, LargeVolumesAreFoundBothWays) {
     GameObject& road = engine.world().createObject("Road");
     road.addComponent<BoxCollider>().size = Vec3(10, 1, 1000);
