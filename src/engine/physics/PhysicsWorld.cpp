@@ -217,9 +217,10 @@ void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
     auto touchIfNear = [&](std::int32_t index) {
         if (bounds.overlaps(volumes_[index].bounds)) touch(index);
     };
-    const double cells = grid_.cellsTouched(bounds);
+    const SpatialHashGrid::CellRange range = grid_.cellsOf(bounds);
+    const double cells = SpatialHashGrid::count(range);
     if (cells <= kMaxCellsPerVolume || cells <= static_cast<double>(staticCount_)) {
-        grid_.forEachOverlapping(bounds, touch);
+        grid_.forEachOverlapping(bounds, range, touch);
         for (const std::int32_t index : largeStatics_) touchIfNear(index);
         return;
     }

@@ -27,9 +27,8 @@ SpatialHashGrid::CellRange SpatialHashGrid::cellsOf(const Bounds& bounds) const 
     return {cellOf(bounds.min), cellOf(bounds.max)};
 }
 
-double SpatialHashGrid::cellsTouched(const Bounds& bounds) const {
-    const CellRange range = cellsOf(bounds);
-    const glm::dvec2 span = glm::dvec2(range.max - range.min) + 1.0;
+double SpatialHashGrid::count(const CellRange& cells) {
+    const glm::dvec2 span = glm::dvec2(cells.max - cells.min) + 1.0;
     return span.x * span.y;
 }
 

@@ -15,10 +15,18 @@ namespace engine {
 // are recycled, so moving items around a region already visited allocates nothing.
 class SpatialHashGrid {
 public:
+    // Cell coordinates: x along world x, y along world z.
+    struct CellRange {
+        glm::ivec2 min{0};
+        glm::ivec2 max{0};
+    };
+
     explicit SpatialHashGrid(float cellSize);
 
+    CellRange cellsOf(const Bounds& bounds) const;
     // How many cells the bounds touch; a double, since far-flung bounds overflow any integer.
-    double cellsTouched(const Bounds& bounds) const;
+    double cellsTouched(const Bounds& bounds) const { return count(cellsOf(bounds)); }
+    static double count(const CellRange& cells);
 
     void insert(std::int32_t item, const Bounds& bounds);
     // `bounds` must be the ones the item was inserted with.
@@ -27,11 +35,10 @@ public:
     // its entries' bounds change.
     void move(std::int32_t item, const Bounds& from, const Bounds& to);
 
-    // Calls visit(item) once for every item whose bounds overlap `query`. `visit` must not change
-    // the grid.
+    // Calls visit(item) once for every item whose bounds overlap `query`, which touches `range`.
+    // `visit` must not change the grid.
     template <class Visit>
-    void forEachOverlapping(const Bounds& query, Visit&& visit) const {
-        const CellRange range = cellsOf(query);
+    void forEachOverlapping(const Bounds& query, const CellRange& range, Visit&& visit) const {
         for (int z = range.min.y; z <= range.max.y; ++z) {
             for (int x = range.min.x; x <= range.max.x; ++x) {
                 const glm::ivec2 cell(x, z);
@@ -48,11 +55,6 @@ public:
     }
 
 private:
-    // Cell coordinates: x along world x, y along world z.
-    struct CellRange {
-        glm::ivec2 min{0};
-        glm::ivec2 max{0};
-    };
     struct Bucket {
         glm::ivec2 cell{0};
         std::int32_t head = -1;
@@ -66,7 +68,6 @@ private:
     };
 
     glm::ivec2 cellOf(const Vec3& point) const;
-    CellRange cellsOf(const Bounds& bounds) const;
     // Two overlapping items both list the cell holding the low corner of their overlap; only
     // there is the pair reported, so that it comes once however many cells they share. Cells
     // grow with position, so that cell is the larger of the cells of their low corners.
