@@ -42,6 +42,11 @@ public:
     static float targetX(float kartX, float kartZ, const std::vector<Item>& items);
 
 private:
+    static constexpr float kCandidateStep = 0.25f;
+    // Candidate x from one road edge to the other, a step apart.
+    static constexpr std::size_t kCandidates =
+        static_cast<std::size_t>(2.0f * kRoadHalfWidth / kCandidateStep) + 1;
+
     // An item ahead with what does not depend on the candidate x worked out once.
     struct Weight {
         float x = 0.0f;
@@ -50,7 +55,18 @@ private:
         float nearness = 1.0f;  // what is near decides more: worth is divided by this
     };
     using Weighed = std::array<Weight, kMaxWeighed>;
+    using Scores = std::array<float, kCandidates>;
+    // The candidates [first, end) an item may reach.
+    struct Reach {
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+    static float candidate(std::size_t index);
+    static float baseScore(float candidateX, float kartX);
+    static void addWorth(float candidateX, const Weight& w, float& total);
     static float score(float candidateX, float kartX, const Weighed& ahead, std::size_t count);
+    static Scores scoreCandidates(float kartX, const Weighed& ahead, std::size_t count);
+    static Reach reachOf(const Weight& w);
     static float worth(const Item& item, float ahead);
 };
 

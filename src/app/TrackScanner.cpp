@@ -9,6 +9,7 @@
 #include "game/combat/GateBehaviour.h"
 #include "game/combat/GiftBox.h"
 #include "game/combat/OrbBehaviour.h"
+#include "game/core/IInteractable.h"
 #include "game/track/Obstacles.h"
 
 namespace app {
@@ -56,7 +57,11 @@ void TrackScanner::note(engine::GameObject& object) {
 }
 
 void TrackScanner::noteItself(engine::GameObject& object) {
-    if (object.getComponent<game::GateBehaviour>()) {
+    // Every kind found by its component can be met; the rest of the scene, most of it, is
+    // sorted out by one look at its components instead of one for each kind.
+    if (!object.getComponent<game::IInteractable>()) {
+        noteByTag(object);
+    } else if (object.getComponent<game::GateBehaviour>()) {
         add(object, Kind::Gate, 1.6f);
     } else if (object.getComponent<game::EnemyBehaviour>()) {
         add(object, Kind::Enemy, 1.2f);
@@ -64,8 +69,15 @@ void TrackScanner::noteItself(engine::GameObject& object) {
         add(object, Kind::GiftBox, 0.9f);
     } else if (object.getComponent<game::OrbBehaviour>()) {
         add(object, Kind::OrbTarget, 0.8f);
-    } else if (object.getComponent<game::Obstacles>() ||
-               taggedAny(object, {"Obstacle", "Banana", "Cone", "Barricade"})) {
+    } else if (object.getComponent<game::Obstacles>()) {
+        add(object, Kind::Hazard, 0.9f);
+    } else {
+        noteByTag(object);
+    }
+}
+
+void TrackScanner::noteByTag(engine::GameObject& object) {
+    if (taggedAny(object, {"Obstacle", "Banana", "Cone", "Barricade"})) {
         add(object, Kind::Hazard, 0.9f);
     } else if (taggedAny(object, {"Money", "FinMoney"})) {
         add(object, Kind::Money, 0.5f);
@@ -87,15 +99,14 @@ void TrackScanner::add(engine::GameObject& object, Kind kind, float guessedHalfW
          engine::Ref<game::EnemyBehaviour>(object.getComponent<game::EnemyBehaviour>())});
 }
 
-bool TrackScanner::fill(const Noted& noted, float kartZ, float kartDamagePerSecond,
-                        AutoSteer::Item& item) const {
-    const engine::GameObject* object = noted.object.get();
-    if (!object) return false;
+bool TrackScanner::fill(const Noted& noted, const engine::GameObject& object, float kartZ,
+                        float kartDamagePerSecond, AutoSteer::Item& item) const {
     // Pickups and hazards lose their contact volume once met (or shot away): the cheap tests
     // first, as most of the track is behind the kart or gone.
+    if (!object.activeInHierarchy()) return false;
     const engine::Collider* volume = noted.volume.get();
-    if (!object->activeInHierarchy() || (volume && !volume->enabled())) return false;
-    const engine::Vec3 p = object->transform().position();
+    if (volume && !volume->enabled()) return false;
+    const engine::Vec3 p = object.transform().position();
     if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) return false;
     item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
     if (const game::GateBehaviour* gate = noted.gate.get()) {
@@ -109,12 +120,17 @@ bool TrackScanner::fill(const Noted& noted, float kartZ, float kartDamagePerSeco
 
 const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ, float kartDamagePerSecond) {
     items_.clear();
-    // What was destroyed never comes back.
-    std::erase_if(noted_, [](const Noted& noted) { return !noted.object; });
+    // One pass: what was destroyed never comes back, so it is dropped where it is met.
+    auto kept = noted_.begin();
     AutoSteer::Item item;
-    for (const Noted& noted : noted_) {
-        if (fill(noted, kartZ, kartDamagePerSecond, item)) items_.push_back(item);
+    for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
+        const engine::GameObject* object = noted->object.get();
+        if (!object) continue;
+        if (fill(*noted, *object, kartZ, kartDamagePerSecond, item)) items_.push_back(item);
+        if (kept != noted) *kept = *noted;
+        ++kept;
     }
+    noted_.erase(kept, noted_.end());
     return items_;
 }
 

@@ -36,9 +36,10 @@ private:
     };
     void note(engine::GameObject& object);
     void noteItself(engine::GameObject& object);
+    void noteByTag(engine::GameObject& object);
     void add(engine::GameObject& object, AutoSteer::Item::Kind kind, float guessedHalfWidth);
-    bool fill(const Noted& noted, float kartZ, float kartDamagePerSecond,
-              AutoSteer::Item& item) const;
+    bool fill(const Noted& noted, const engine::GameObject& object, float kartZ,
+              float kartDamagePerSecond, AutoSteer::Item& item) const;
 
     std::vector<Noted> noted_;
     std::vector<AutoSteer::Item> items_;
