@@ -99,8 +99,14 @@ void TrackScanner::add(engine::GameObject& object, Kind kind, float guessedHalfW
          engine::Ref<game::EnemyBehaviour>(object.getComponent<game::EnemyBehaviour>())});
 }
 
+float TrackScanner::LazyDamage::get() {
+    if (!read) value = reader();
+    read = true;
+    return value;
+}
+
 bool TrackScanner::fill(const Noted& noted, const engine::GameObject& object, float kartZ,
-                        float kartDamagePerSecond, AutoSteer::Item& item) const {
+                        LazyDamage& kartDamagePerSecond, AutoSteer::Item& item) const {
     // Pickups and hazards lose their contact volume once met (or shot away): the cheap tests
     // first, as most of the track is behind the kart or gone.
     if (!object.activeInHierarchy()) return false;
@@ -113,20 +119,22 @@ bool TrackScanner::fill(const Noted& noted, const engine::GameObject& object, fl
         // A locked gate's number is still to be earned: worth little until it opens.
         item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
     } else if (const game::EnemyBehaviour* enemy = noted.enemy.get()) {
-        item.beatable = enemy->KartXP <= kartDamagePerSecond * kSecondsToBeatAnEnemy;
+        item.beatable = enemy->KartXP <= kartDamagePerSecond.get() * kSecondsToBeatAnEnemy;
     }
     return true;
 }
 
-const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ, float kartDamagePerSecond) {
+const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
+                                                        const DamageReader& kartDamagePerSecond) {
     items_.clear();
+    LazyDamage damage{kartDamagePerSecond};
     // One pass: what was destroyed never comes back, so it is dropped where it is met.
     auto kept = noted_.begin();
     AutoSteer::Item item;
     for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
         const engine::GameObject* object = noted->object.get();
         if (!object) continue;
-        if (fill(*noted, *object, kartZ, kartDamagePerSecond, item)) items_.push_back(item);
+        if (fill(*noted, *object, kartZ, damage, item)) items_.push_back(item);
         if (kept != noted) *kept = *noted;
         ++kept;
     }

@@ -4,6 +4,7 @@
 
 #include "app/AutoSteer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InplaceFunction.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 
@@ -22,8 +23,10 @@ class TrackScanner {
 public:
     // Notes the track objects of the level just loaded.
     void scan(engine::World& world);
+    // The kart's damage per second, read only when an enemy is in view.
+    using DamageReader = engine::InplaceFunction<float()>;
     // What is still in play within the planner's look-ahead of `kartZ`, where it is now.
-    const std::vector<AutoSteer::Item>& items(float kartZ, float kartDamagePerSecond);
+    const std::vector<AutoSteer::Item>& items(float kartZ, const DamageReader& kartDamagePerSecond);
 
 private:
     struct Noted {
@@ -38,8 +41,15 @@ private:
     void noteItself(engine::GameObject& object);
     void noteByTag(engine::GameObject& object);
     void add(engine::GameObject& object, AutoSteer::Item::Kind kind, float guessedHalfWidth);
+    // The damage read at most once a look, and not at all without an enemy in view.
+    struct LazyDamage {
+        const DamageReader& reader;
+        bool read = false;
+        float value = 0.0f;
+        float get();
+    };
     bool fill(const Noted& noted, const engine::GameObject& object, float kartZ,
-              float kartDamagePerSecond, AutoSteer::Item& item) const;
+              LazyDamage& kartDamagePerSecond, AutoSteer::Item& item) const;
 
     std::vector<Noted> noted_;
     std::vector<AutoSteer::Item> items_;

@@ -84,11 +84,11 @@ protected:
 TEST_P(TrackScannerTest, ListsWhatIsStillInPlayAheadInSceneOrder) {
     scanner.scan(engine.world());
     // A first look before anything changes, so the second one sees a list with gaps to close.
-    scanner.items(0.0f, 1.0f);
+    scanner.items(0.0f, [] { return 1.0f; });
     settle();
-    EXPECT_EQ(kinds(scanner.items(0.0f, 1.0f)), GetParam().listed);
+    EXPECT_EQ(kinds(scanner.items(0.0f, [] { return 1.0f; })), GetParam().listed);
     // A second look after the gaps closed still lists the same.
-    EXPECT_EQ(kinds(scanner.items(0.0f, 1.0f)), GetParam().listed);
+    EXPECT_EQ(kinds(scanner.items(0.0f, [] { return 1.0f; })), GetParam().listed);
 }
 
 constexpr float kBeyond = AutoSteer::kLookAhead + 5.0f;
