@@ -58,7 +58,7 @@ float AutoSteer::score(float candidateX, float kartX, const Weighed& ahead, std:
 
 float AutoSteer::targetX(float kartX, float kartZ, const std::vector<Item>& items) {
     // What lies ahead is picked out once; every candidate x weighs only that.
-    Weighed ahead{};
+    Weighed ahead;
     std::size_t count = 0;
     for (const Item& item : items) {
         const float distance = item.z - kartZ;
@@ -73,15 +73,11 @@ float AutoSteer::targetX(float kartX, float kartZ, const std::vector<Item>& item
     const Scores scores = scoreCandidates(from, ahead, count);
     for (std::size_t i = 0; i < scores.size(); ++i) {
         if (scores[i] > bestScore) {
-            best = candidate(i);
+            best = kCandidateXs[i];
             bestScore = scores[i];
         }
     }
     return best;
-}
-
-float AutoSteer::candidate(std::size_t index) {
-    return -kRoadHalfWidth + static_cast<float>(index) * kCandidateStep;
 }
 
 // The candidates an item may reach, with a step to spare either side for rounding. An item at no
@@ -91,20 +87,22 @@ AutoSteer::Reach AutoSteer::reachOf(const Weight& w) {
     const float low = (w.x - w.reach + kRoadHalfWidth) / kCandidateStep - 1.0f;
     const float high = (w.x + w.reach + kRoadHalfWidth) / kCandidateStep + 1.0f;
     Reach reach{0, kCandidates};
-    if (low > 0.0f) reach.first = low < count ? static_cast<std::size_t>(low) : kCandidates;
-    if (high < count) reach.end = high > 0.0f ? static_cast<std::size_t>(high) + 1 : 0;
+    if (low > 0.0f)
+        reach.first = low < count ? static_cast<std::size_t>(static_cast<int>(low)) : kCandidates;
+    if (high < count)
+        reach.end = high > 0.0f ? static_cast<std::size_t>(static_cast<int>(high)) + 1 : 0;
     return reach;
 }
 
 // Each item adds to the few candidates within its reach only, in the same order and by the same
 // sums as score(), so every candidate ends on the very same total.
 AutoSteer::Scores AutoSteer::scoreCandidates(float kartX, const Weighed& ahead, std::size_t count) {
-    Scores scores{};
-    for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = baseScore(candidate(i), kartX);
+    Scores scores;
+    for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = baseScore(kCandidateXs[i], kartX);
     for (std::size_t k = 0; k < count; ++k) {
         const Reach reach = reachOf(ahead[k]);
         for (std::size_t i = reach.first; i < reach.end; ++i)
-            addWorth(candidate(i), ahead[k], scores[i]);
+            addWorth(kCandidateXs[i], ahead[k], scores[i]);
     }
     return scores;
 }
