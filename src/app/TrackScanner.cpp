@@ -105,23 +105,23 @@ float TrackScanner::LazyDamage::get() {
     return value;
 }
 
-bool TrackScanner::fill(const Noted& noted, const engine::GameObject& object, float kartZ,
-                        LazyDamage& kartDamagePerSecond, AutoSteer::Item& item) const {
-    // Pickups and hazards lose their contact volume once met (or shot away): the cheap tests
-    // first, as most of the track is behind the kart or gone.
+// Pickups and hazards lose their contact volume once met (or shot away).
+bool TrackScanner::inPlay(const Noted& noted, const engine::GameObject& object) {
     if (!object.activeInHierarchy()) return false;
     const engine::Collider* volume = noted.volume.get();
-    if (volume && !volume->enabled()) return false;
-    const engine::Vec3 p = object.transform().position();
-    if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) return false;
-    item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
+    return !volume || volume->enabled();
+}
+
+AutoSteer::Item TrackScanner::itemAt(const Noted& noted, const engine::Vec3& p,
+                                     LazyDamage& kartDamagePerSecond) {
+    AutoSteer::Item item{noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
     if (const game::GateBehaviour* gate = noted.gate.get()) {
         // A locked gate's number is still to be earned: worth little until it opens.
         item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
     } else if (const game::EnemyBehaviour* enemy = noted.enemy.get()) {
         item.beatable = enemy->KartXP <= kartDamagePerSecond.get() * kSecondsToBeatAnEnemy;
     }
-    return true;
+    return item;
 }
 
 const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
@@ -130,13 +130,16 @@ const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
     LazyDamage damage{kartDamagePerSecond};
     // One pass: what was destroyed never comes back, so it is dropped where it is met.
     auto kept = noted_.begin();
-    AutoSteer::Item item;
     for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
         const engine::GameObject* object = noted->object.get();
         if (!object) continue;
-        if (fill(*noted, *object, kartZ, damage, item)) items_.push_back(item);
         if (kept != noted) *kept = *noted;
         ++kept;
+        // The cheap tests first, as most of the track is behind the kart or gone.
+        if (!inPlay(*noted, *object)) continue;
+        const engine::Vec3 p = object->transform().position();
+        if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) continue;
+        items_.push_back(itemAt(*noted, p, damage));
     }
     noted_.erase(kept, noted_.end());
     return items_;

@@ -48,8 +48,9 @@ private:
         float value = 0.0f;
         float get();
     };
-    bool fill(const Noted& noted, const engine::GameObject& object, float kartZ,
-              LazyDamage& kartDamagePerSecond, AutoSteer::Item& item) const;
+    static bool inPlay(const Noted& noted, const engine::GameObject& object);
+    static AutoSteer::Item itemAt(const Noted& noted, const engine::Vec3& p,
+                                  LazyDamage& kartDamagePerSecond);
 
     std::vector<Noted> noted_;
     std::vector<AutoSteer::Item> items_;
