@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "game/combat/EnemyBehaviour.h"
 #include "game/combat/OrbBehaviour.h"
 #include "game/track/Obstacles.h"
 #include "support/EngineFixture.h"
@@ -129,5 +130,62 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Third", "Ramp", 15}},
                  {Kind::Money, Kind::Boost, Kind::Ramp}}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return param.param.name; });
+
+// An enemy kart is worth lining up for when the kart shoots it down within two and a half seconds
+// at the damage per second it has at the time of the look.
+struct EnemyCase {
+    std::string name;
+    float enemyXP;
+    float firstDamage;  // the kart's damage per second at the first look
+    bool firstBeatable;
+    float secondDamage;  // and at the next
+    bool secondBeatable;
+};
+
+void PrintTo(const EnemyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrackScannerEnemyTest
+    : public testing_support::EngineFixture<::testing::TestWithParam<EnemyCase>> {
+protected:
+    TrackScannerEnemyTest() : EngineFixture(4) {
+        engine.setSceneBuilder([](engine::World& world, const std::string&) {
+            engine::GameObject& kart = world.createObject("Enemy");
+            kart.transform().setPosition({0.0f, 0.0f, 20.0f});
+            kart.addComponent<game::EnemyBehaviour>();
+        });
+        engine.loadScene("Track");
+        engine.frame(1.0f / 60.0f);
+        enemy = engine.world().findObjectOfType<game::EnemyBehaviour>();
+    }
+
+    bool beatableAt(float damage) {
+        const std::vector<AutoSteer::Item>& items =
+            scanner.items(0.0f, [damage] { return damage; });
+        EXPECT_EQ(items.size(), 1u);
+        return !items.empty() && items.front().beatable;
+    }
+
+    game::EnemyBehaviour* enemy = nullptr;
+    app::TrackScanner scanner;
+};
+
+TEST_P(TrackScannerEnemyTest, ItIsBeatableWhenTheKartShootsItDownInTime) {
+    const EnemyCase& c = GetParam();
+    ASSERT_NE(enemy, nullptr);
+    enemy->KartXP = c.enemyXP;
+    scanner.scan(engine.world());
+    EXPECT_EQ(beatableAt(c.firstDamage), c.firstBeatable);
+    EXPECT_EQ(beatableAt(c.secondDamage), c.secondBeatable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrackScannerEnemyTest,
+    ::testing::Values(EnemyCase{"JustInTime", 10.0f, 4.0f, true, 4.0f, true},
+                      EnemyCase{"JustTooStrong", 10.0f, 3.9f, false, 3.9f, false},
+                      EnemyCase{"BeatableOnceTheKartGrows", 10.0f, 2.0f, false, 8.0f, true},
+                      EnemyCase{"TooStrongOnceTheKartShrinks", 10.0f, 8.0f, true, 2.0f, false}),
+    [](const ::testing::TestParamInfo<EnemyCase>& param) { return param.param.name; });
 
 }  // namespace
