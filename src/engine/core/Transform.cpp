@@ -180,8 +180,11 @@ void Transform::updateWorldPosition() const {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    // Listed at most once (a flush already unlists what it destroys): stop at it rather than
+    // look through every sibling, a pool's hundreds above all.
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) siblings.erase(it);
     parent_ = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/ComponentTypes.h"
@@ -400,10 +401,15 @@ void World::quit() {
 }
 
 void World::parentChanged(GameObject& object) {
-    const bool isRoot = object.transform().parent() == nullptr;
-    auto it = std::find(roots_.begin(), roots_.end(), &object);
-    if (isRoot && it == roots_.end() && !object.isAsset()) roots_.push_back(&object);
-    if (!isRoot && it != roots_.end()) roots_.erase(it);
+    // Called only when the parent really changed: an object that is a root now had a parent
+    // before, so it is not listed yet.
+    if (!object.transform().parent()) {
+        if (!object.isAsset()) roots_.push_back(&object);
+        return;
+    }
+    // Searched from the end, where pooled copies handed out at the top level were listed.
+    const auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 }  // namespace engine

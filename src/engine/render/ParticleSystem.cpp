@@ -106,13 +106,18 @@ void ParticleSystem::simulate(float seconds) {
 }
 
 void ParticleSystem::advanceParticles(float seconds) {
-    std::size_t index = head_;
-    for (std::size_t i = 0; i < count_; ++i) {
-        Slot& slot = ring_[index];
-        slot.age += seconds;
-        slot.velocity.y -= gravity * seconds;
-        slot.position += slot.velocity * seconds;
-        if (++index == ring_.size()) index = 0;
+    // The live particles are at most two runs of the ring: from the head on, then from its start.
+    const std::size_t firstRun = std::min(count_, ring_.size() - head_);
+    advanceRun(ring_.data() + head_, firstRun, seconds);
+    advanceRun(ring_.data(), count_ - firstRun, seconds);
+}
+
+void ParticleSystem::advanceRun(Slot* slots, std::size_t count, float seconds) {
+    const float fall = gravity * seconds;
+    for (Slot* slot = slots; slot != slots + count; ++slot) {
+        slot->age += seconds;
+        slot->velocity.y -= fall;
+        slot->position += slot->velocity * seconds;
     }
 }
 

@@ -88,6 +88,7 @@ private:
     void ensureStorage();
     void simulate(float seconds);
     void advanceParticles(float seconds);
+    void advanceRun(Slot* slots, std::size_t count, float seconds);
     void removeExpired();
     void emitOverTime(float seconds);
     void emit(int count);

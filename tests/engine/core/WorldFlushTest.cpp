@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,54 @@ TEST_F(WorldFlushTest, CreatingAndDestroyingOverManyFramesKeepsCreationOrder) {
     ASSERT_EQ(world().roots().size(), alive.size());
     for (std::size_t i = 0; i < alive.size(); ++i) EXPECT_EQ(world().roots()[i], alive[i]);
     EXPECT_EQ(world().find(alive.front()->name()), alive.front());
+}
+
+// Re-parenting lists an object among the roots exactly while it has no parent, at the end when
+// it becomes one, and leaves the others in their order; assets never join the list.
+TEST_F(WorldFlushTest, RootsFollowReparentingInOrder) {
+    struct Move {
+        const char* object;
+        const char* parent;  // nullptr: to the top level
+    };
+    struct Case {
+        const char* what;
+        std::vector<Move> moves;
+        std::vector<std::string> roots;
+    };
+    const std::vector<Case> cases = {
+        {"a root moved under another leaves the list", {{"B", "A"}}, {"A", "C", "Pool"}},
+        {"a child moved to the top level joins at the end",
+         {{"Child", nullptr}},
+         {"A", "B", "C", "Pool", "Child"}},
+        {"a root moved to the top level again is listed once",
+         {{"C", nullptr}},
+         {"A", "B", "C", "Pool"}},
+        {"copies handed out and returned in turn",
+         {{"Child", nullptr}, {"B", "Pool"}, {"Child", "Pool"}, {"B", nullptr}, {"A", "C"}},
+         {"C", "Pool", "B"}},
+        {"a child handed between parents stays off the list",
+         {{"Child", "B"}, {"Child", "C"}},
+         {"A", "B", "C", "Pool"}},
+        {"an asset moved to the top level stays off the list",
+         {{"AssetChild", nullptr}, {"AssetChild", "A"}},
+         {"A", "B", "C", "Pool"}},
+    };
+    for (const Case& c : cases) {
+        engine::Engine fresh{7};
+        engine::World& w = fresh.world();
+        std::map<std::string, GameObject*> named;
+        for (const char* name : {"A", "B", "C", "Pool"}) named[name] = &w.createObject(name);
+        named["Child"] = &w.createObject("Child", &named["A"]->transform());
+        GameObject& asset = w.createAsset("Asset");
+        named["AssetChild"] = &w.createAsset("AssetChild", &asset.transform());
+        for (const Move& move : c.moves) {
+            named[move.object]->transform().setParent(move.parent ? &named[move.parent]->transform()
+                                                                  : nullptr);
+        }
+        std::vector<std::string> roots;
+        for (const GameObject* root : w.roots()) roots.push_back(root->name());
+        EXPECT_EQ(roots, c.roots) << c.what;
+    }
 }
 
 }  // namespace
