@@ -26,8 +26,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     return added;
 }
 
-void GameObject::onTransformMoved() {
-    if (movementWatchers_ > 0) world_->objectMoved(*this);
+void GameObject::reportMoved() {
+    world_->objectMoved(*this);
 }
 
 void GameObject::onParentChanged() {

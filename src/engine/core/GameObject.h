@@ -109,7 +109,10 @@ private:
     friend class Transform;
     friend class World;
 
-    void onTransformMoved();
+    void onTransformMoved() {
+        if (movementWatchers_ > 0) reportMoved();
+    }
+    void reportMoved();
     void onParentChanged();
     void notifyHierarchyChanged();
     void refreshActiveInHierarchy();

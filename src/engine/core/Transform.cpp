@@ -32,26 +32,6 @@ void Transform::setLocalScale(const Vec3& s) {
     markStale(Staleness::Changed);
 }
 
-Vec3 Transform::position() const {
-    updateWorld();
-    return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-    updateWorld();
-    return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    updateWorld();
-    return worldScale_;
-}
-
-const Mat4& Transform::localToWorld() const {
-    updateWorld();
-    return worldMatrix_;
-}
-
 void Transform::setPosition(const Vec3& p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
@@ -134,7 +114,9 @@ void Transform::markStale(Staleness staleness) {
     const bool wasFresh = staleness_ == Staleness::Fresh;
     staleness_ = staleness;
     if (wasFresh) owner_->onTransformMoved();
-    for (Transform* c : children_) c->markStale(staleness);
+    for (Transform* c : children_) {
+        if (c->staleness_ < staleness) c->markStale(staleness);
+    }
 }
 
 Mat4 Transform::localMatrix() const {
@@ -149,7 +131,6 @@ Mat4 Transform::localMatrix() const {
 }
 
 void Transform::updateWorld() const {
-    if (staleness_ == Staleness::Fresh) return;
     if (staleness_ == Staleness::Moved) {
         updateWorldPosition();
     } else if (parent_) {

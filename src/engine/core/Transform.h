@@ -28,12 +28,24 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
     void setLocalScale(const Vec3& s);
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const {
+        refreshWorld();
+        return worldPosition_;
+    }
+    Quat rotation() const {
+        refreshWorld();
+        return worldRotation_;
+    }
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     // World scale, exact only when no parent rotates a non-uniformly scaled child.
-    Vec3 lossyScale() const;
-    const Mat4& localToWorld() const;
+    Vec3 lossyScale() const {
+        refreshWorld();
+        return worldScale_;
+    }
+    const Mat4& localToWorld() const {
+        refreshWorld();
+        return worldMatrix_;
+    }
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
@@ -66,6 +78,10 @@ private:
     // Descendants always lag at least as far as their ancestors, so a walk can stop early.
     enum class Staleness : unsigned char { Fresh, Moved, Changed };
     void markStale(Staleness staleness);
+    // Read on every look at a world value: a fresh node, the usual case, costs no call.
+    void refreshWorld() const {
+        if (staleness_ != Staleness::Fresh) updateWorld();
+    }
     Mat4 localMatrix() const;
     void updateWorld() const;
     void updateWorldPosition() const;
