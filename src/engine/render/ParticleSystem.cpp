@@ -151,16 +151,18 @@ void ParticleSystem::emit(int count) {
     const Vec3 origin = followObject ? Vec3(0.0f) : transform().position();
     const Quat rotation = followObject ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : transform().rotation();
     const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
+    // The next free slot, or once the ring is full the oldest particle, which the new one replaces.
+    std::size_t next = head_ + count_;
+    if (next >= ring_.size()) next -= ring_.size();
     for (int i = 0; i < count; ++i) {
         const float share = random.range(kSlowestSpeedShare, 1.0f);
-        const Slot slot{origin, rotation * randomDirection(random, cosSpread) * (speed * share),
-                        0.0f};
+        ring_[next] = {origin, rotation * randomDirection(random, cosSpread) * (speed * share),
+                       0.0f};
+        if (++next == ring_.size()) next = 0;
         if (count_ < ring_.size()) {
-            ring_[(head_ + count_) % ring_.size()] = slot;
             ++count_;
         } else {
-            ring_[head_] = slot;
-            head_ = (head_ + 1) % ring_.size();
+            head_ = next;
         }
     }
 }

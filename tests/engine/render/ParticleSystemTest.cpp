@@ -124,6 +124,51 @@ TEST_F(ParticleSystemTest, StorageIsMadeOnceAndAFullRingReplacesTheOldest) {
     }
 }
 
+// However far round the ring the live particles reach, they run from the oldest to the youngest,
+// the youngest just made, and each has aged and fallen by its own age, the wrapped ones too.
+TEST_F(ParticleSystemTest, LiveParticlesAgeAndFallInOrderAcrossTheRingsEnd) {
+    struct Case {
+        const char* what;
+        int capacity, burst;
+        float rate, lifetime;
+        int frames;
+    };
+    const Case cases[] = {
+        {"a full ring replacing its oldest", 8, 0, 60, 100, 21},
+        {"a ring that empties at its head", 8, 0, 60, 5.5f / 60, 30},
+        {"a burst past the ring's end", 8, 6, 120, 3.5f / 60, 13},
+        {"several particles a step", 16, 0, 300, 0.1f, 17},
+    };
+    for (const Case& c : cases) {
+        system->maxParticles = c.capacity;
+        system->burst = c.burst;
+        system->emissionRate = c.rate;
+        system->lifetime = c.lifetime;
+        system->looping = true;
+        system->speed = 0;
+        system->gravity = 10;
+        system->startSize = 0;
+        system->endSize = 1;  // so a particle's size is its share of its lifetime
+        system->play();
+        for (int i = 0; i < c.frames; ++i) engine.frame(1.0f / 60.0f);
+        const std::size_t count = system->particleCount();
+        ASSERT_GT(count, 1u) << c.what;
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const ParticleSystem::Particle older = system->particle(i);
+            const ParticleSystem::Particle younger = system->particle(i + 1);
+            EXPECT_GE(older.size, younger.size) << c.what << ", particle " << i;
+            EXPECT_LE(older.position.y, younger.position.y) << c.what << ", particle " << i;
+            if (older.size > younger.size) {
+                EXPECT_LT(older.position.y, younger.position.y) << c.what << ", particle " << i;
+            }
+        }
+        EXPECT_EQ(system->particle(count - 1).size, 0.0f) << c.what;
+        EXPECT_GT(system->particle(0).size, 0.0f) << c.what;
+        EXPECT_LT(system->particle(0).position.y, 2.0f) << c.what;
+        system->stop();
+    }
+}
+
 TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheUpAxisWithinTheSpread) {
     effect().transform().setEulerAngles({90, 0, 0});
     const Vec3 axis = effect().transform().up();
