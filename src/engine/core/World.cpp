@@ -63,8 +63,7 @@ void compact(std::vector<Behaviour*>& list) {
 constexpr std::size_t kDestroysAFrame = 1024;
 
 World::World() {
-    doomed_.reserve(kDestroysAFrame);
-    freeing_.reserve(kDestroysAFrame);
+    freeingSlots_.reserve(kDestroysAFrame);
 }
 
 World::~World() {
@@ -286,7 +285,6 @@ void World::runLateUpdates() {
 }
 
 void World::markSubtreeDestroyed(GameObject& object) {
-    if (!object.isDestroyed()) doomed_.push_back(&object);
     object.markDestroyed();
     for (auto& component : object.components_) component->markDestroyed();
     for (Transform* child : object.transform().children())
@@ -294,6 +292,11 @@ void World::markSubtreeDestroyed(GameObject& object) {
 }
 
 void World::retireSubtree(GameObject& object) {
+    // Noted for freeing as it is retired, so that finding what to free reads no object again.
+    if (!object.retired_) {
+        freeingSlots_.push_back(object.worldSlot_);
+        rootFreed_ |= !object.transform().parent();
+    }
     object.retired_ = true;
     for (auto& component : object.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(component.get())) retire(*b);
@@ -348,24 +351,15 @@ void World::flushDestroys() {
 }
 
 void World::freeRetired() {
-    // What a destroy step destroyed in turn is retired, and freed, in the next round.
-    freeing_.clear();
-    std::erase_if(doomed_, [this](GameObject* o) {
-        if (!o->retired_) return false;
-        freeing_.push_back(o);
-        return true;
-    });
     // Freed one by one in the order they were made: freeing gives back their contact volumes,
-    // whose order numbers the next ones and so the order of contacts.
-    std::sort(freeing_.begin(), freeing_.end(), [](const GameObject* a, const GameObject* b) {
-        return a->worldSlot_ < b->worldSlot_;
-    });
-    bool rootFreed = false;
-    for (const GameObject* object : freeing_) rootFreed |= !object->transform().parent();
-    if (rootFreed) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
-    for (const GameObject* object : freeing_) objects_[object->worldSlot_].reset();
-    freedSlots_ += freeing_.size();
-    freeing_.clear();
+    // whose order numbers the next ones and so the order of contacts. The slot numbers are
+    // sorted, not the objects, so that sorting a big teardown does not wander over its memory.
+    std::sort(freeingSlots_.begin(), freeingSlots_.end());
+    if (rootFreed_) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
+    rootFreed_ = false;
+    for (const std::size_t slot : freeingSlots_) objects_[slot].reset();
+    freedSlots_ += freeingSlots_.size();
+    freeingSlots_.clear();
     if (freedSlots_ * 2 > objects_.size()) squeezeFreedSlots();
 }
 
@@ -403,6 +397,8 @@ void World::parentChanged(GameObject& object) {
     const bool isRoot = object.transform().parent() == nullptr;
     auto it = std::find(roots_.begin(), roots_.end(), &object);
     if (isRoot && it == roots_.end() && !object.isAsset()) roots_.push_back(&object);
+    // Retired and then made a root by a destroy step: the freeing must sweep it out of the roots.
+    if (isRoot && object.retired_) rootFreed_ = true;
     if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 

@@ -124,9 +124,9 @@ private:
     // so that a flush costs what it frees rather than the size of the world.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::size_t freedSlots_ = 0;
-    // Marked destroyed and waiting to be freed at the end of the frame, in the order marked.
-    std::vector<GameObject*> doomed_;
-    std::vector<GameObject*> freeing_;
+    // The slots of the objects retired in this round of a flush, freed at its end.
+    std::vector<std::size_t> freeingSlots_;
+    bool rootFreed_ = false;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;
