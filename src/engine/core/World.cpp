@@ -14,8 +14,8 @@ namespace {
 // Points handles that name parts of the original at the matching parts of the copy.
 class HandleRemapper final : public FieldVisitor {
 public:
-    explicit HandleRemapper(const std::unordered_map<const EngineObject*, EngineObject*>& copies)
-        : copies_(copies) {}
+    // `copies` sorted by original.
+    explicit HandleRemapper(const std::vector<World::Copy>& copies) : copies_(copies) {}
 
 protected:
     void visitBool(const char*, bool&) override {}
@@ -44,10 +44,12 @@ protected:
 private:
     EngineObject* lookup(const EngineObject* original) const {
         if (!original) return nullptr;
-        auto it = copies_.find(original);
-        return it == copies_.end() ? nullptr : it->second;
+        const auto it = std::lower_bound(
+            copies_.begin(), copies_.end(), original,
+            [](const World::Copy& c, const EngineObject* o) { return c.original < o; });
+        return it == copies_.end() || it->original != original ? nullptr : it->copy;
     }
-    const std::unordered_map<const EngineObject*, EngineObject*>& copies_;
+    const std::vector<World::Copy>& copies_;
 };
 
 void compact(std::vector<Behaviour*>& list) {
@@ -95,12 +97,13 @@ GameObject& World::makeObject(std::string name, Transform* parent, bool asset) {
 
 GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     BuildScope scope(*this);
-    std::unordered_map<const EngineObject*, EngineObject*> copies;
-    GameObject& copy = cloneTree(original, parent, copies);
+    std::vector<Copy> copies;
+    std::vector<Component*> components;
+    GameObject& copy = cloneTree(original, parent, copies, components);
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.original < b.original; });
     HandleRemapper remapper(copies);
-    for (auto& [from, to] : copies) {
-        if (auto* component = dynamic_cast<Component*>(to)) component->reflect(remapper);
-    }
+    for (Component* component : components) component->reflect(remapper);
     copy.setName(original.name() + "(Clone)");
     return copy;
 }
@@ -115,11 +118,11 @@ GameObject& World::instantiate(const GameObject& original, const Vec3& position,
 }
 
 GameObject& World::cloneTree(const GameObject& original, Transform* parent,
-                             std::unordered_map<const EngineObject*, EngineObject*>& copies) {
+                             std::vector<Copy>& copies, std::vector<Component*>& components) {
     objects_.push_back(std::make_unique<GameObject>(*this, original.name()));
     GameObject& copy = *objects_.back();
     copy.worldSlot_ = objects_.size() - 1;
-    copies[&original] = &copy;
+    copies.push_back({&original, &copy});
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
     const Transform& from = original.transform();
@@ -143,11 +146,12 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
             continue;
         }
         Component& added = copy.attach(info->clone(*component));
-        copies[component.get()] = &added;
+        copies.push_back({component.get(), &added});
+        components.push_back(&added);
     }
     for (const Transform* child : from.children()) {
         if (child->gameObject().isDestroyed()) continue;
-        cloneTree(child->gameObject(), &copy.transform(), copies);
+        cloneTree(child->gameObject(), &copy.transform(), copies, components);
     }
     return copy;
 }

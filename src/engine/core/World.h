@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -89,13 +88,20 @@ public:
 
     void setMoveListener(MoveListener* listener) { moveListener_ = listener; }
 
+    // A part of an original and its counterpart in a copy being made.
+    struct Copy {
+        const EngineObject* original;
+        EngineObject* copy;
+    };
+
 private:
     friend class GameObject;
     friend class Behaviour;
 
     GameObject& makeObject(std::string name, Transform* parent, bool asset);
-    GameObject& cloneTree(const GameObject& original, Transform* parent,
-                          std::unordered_map<const EngineObject*, EngineObject*>& copies);
+    // Appends each part copied to `copies` and each component made to `components`.
+    GameObject& cloneTree(const GameObject& original, Transform* parent, std::vector<Copy>& copies,
+                          std::vector<Component*>& components);
     void queueAwake(Behaviour& behaviour);
     void flushAwakes(std::size_t from);
     void awaken(Behaviour& behaviour);
