@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         journal.clear();
         engine::ComponentTypes::instance().add<Recorder>("Recorder");
-        engine.setSceneBuilder([this](engine::World& world, const std::string&) {
+        engine.setSceneBuilder([](engine::World& world, const std::string&) {
             for (const char* label : {"A", "B"}) {
                 auto& object = world.createObject(label);
                 object.addComponent<Recorder>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Screen {
     int width;
     int height;
 };
+void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.name << " (" << screen.width << "x" << screen.height << ")";
+}
 // A 9:16 phone and a taller 9:19.5 one.
 const Screen kScreens[] = {{"9x16", 720, 1280}, {"9x19_5", 720, 1560}};
 
