@@ -68,13 +68,16 @@ bool AutoPlayer::buyCheapestUpgrade() {
     return true;
 }
 
-float AutoPlayer::steer(const game::PlayerController& kart) {
+float AutoPlayer::damagePerSecond(const game::PlayerController& kart) {
     const game::PlayerStatManager* stats = game::PlayerStatManager::Instance();
     const float frontOrb = kart.orbList.empty() ? 0.0f : kart.orbList.front().value;
-    const float damagePerSecond =
-        stats ? (frontOrb + stats->KartDamage()) * stats->BulletRate() : frontOrb;
+    return stats ? (frontOrb + stats->KartDamage()) * stats->BulletRate() : frontOrb;
+}
+
+float AutoPlayer::steer(const game::PlayerController& kart) {
     const engine::Vec3 at = kart.transform().position();
-    const float target = AutoSteer::targetX(at.x, at.z, track_.items(at.z, damagePerSecond));
+    const float target = AutoSteer::targetX(
+        at.x, at.z, track_.items(at.z, [&kart] { return damagePerSecond(kart); }));
     return std::clamp((target - at.x) * kSteerGain, -kMaxSteerPixels, kMaxSteerPixels);
 }
 

@@ -25,6 +25,7 @@ private:
     // Presses the buy button of the cheapest affordable upgrade; false when there is none (or
     // its button cannot be pressed).
     bool buyCheapestUpgrade();
+    static float damagePerSecond(const game::PlayerController& kart);
     // The finger's movement this frame that carries the kart toward the planner's choice.
     float steer(const game::PlayerController& kart);
 

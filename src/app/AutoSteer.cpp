@@ -7,7 +7,6 @@ namespace app {
 
 namespace {
 constexpr float kKartHalfWidth = 0.7f;
-constexpr float kCandidateStep = 0.25f;
 // Closer than this an enemy is about to be rammed rather than shot.
 constexpr float kRamDistance = 10.0f;
 // Keeps the kart where it is when nothing ahead matters, and settles ties toward the centre.
@@ -40,22 +39,26 @@ float AutoSteer::worth(const Item& item, float ahead) {
     return 0.0f;
 }
 
+float AutoSteer::baseScore(float candidateX, float kartX) {
+    return -kMovePenalty * std::abs(candidateX - kartX) - kCentrePenalty * std::abs(candidateX);
+}
+
+void AutoSteer::addWorth(float candidateX, const Weight& w, float& total) {
+    const float offCentre = std::abs(candidateX - w.x);
+    if (offCentre >= w.reach) return;
+    // Through the middle rather than clipping an edge.
+    total += w.worth * (1.0f - offCentre / w.reach) / w.nearness;
+}
+
 float AutoSteer::score(float candidateX, float kartX, const Weighed& ahead, std::size_t count) {
-    float total =
-        -kMovePenalty * std::abs(candidateX - kartX) - kCentrePenalty * std::abs(candidateX);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Weight& w = ahead[i];
-        const float offCentre = std::abs(candidateX - w.x);
-        if (offCentre >= w.reach) continue;
-        // Through the middle rather than clipping an edge.
-        total += w.worth * (1.0f - offCentre / w.reach) / w.nearness;
-    }
+    float total = baseScore(candidateX, kartX);
+    for (std::size_t i = 0; i < count; ++i) addWorth(candidateX, ahead[i], total);
     return total;
 }
 
 float AutoSteer::targetX(float kartX, float kartZ, const std::vector<Item>& items) {
     // What lies ahead is picked out once; every candidate x weighs only that.
-    Weighed ahead{};
+    Weighed ahead;
     std::size_t count = 0;
     for (const Item& item : items) {
         const float distance = item.z - kartZ;
@@ -67,16 +70,41 @@ float AutoSteer::targetX(float kartX, float kartZ, const std::vector<Item>& item
     const float from = std::clamp(kartX, -kRoadHalfWidth, kRoadHalfWidth);
     float best = from;
     float bestScore = score(from, from, ahead, count);
-    const int steps = static_cast<int>(2.0f * kRoadHalfWidth / kCandidateStep);
-    for (int i = 0; i <= steps; ++i) {
-        const float x = -kRoadHalfWidth + static_cast<float>(i) * kCandidateStep;
-        const float s = score(x, from, ahead, count);
-        if (s > bestScore) {
-            best = x;
-            bestScore = s;
+    const Scores scores = scoreCandidates(from, ahead, count);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (scores[i] > bestScore) {
+            best = kCandidateXs[i];
+            bestScore = scores[i];
         }
     }
     return best;
+}
+
+// The candidates an item may reach, with a step to spare either side for rounding. An item at no
+// number reaches them all: its NaN then spoils every score alike, as it spoils the kart's own line.
+AutoSteer::Reach AutoSteer::reachOf(const Weight& w) {
+    constexpr float count = static_cast<float>(kCandidates);
+    const float low = (w.x - w.reach + kRoadHalfWidth) / kCandidateStep - 1.0f;
+    const float high = (w.x + w.reach + kRoadHalfWidth) / kCandidateStep + 1.0f;
+    Reach reach{0, kCandidates};
+    if (low > 0.0f)
+        reach.first = low < count ? static_cast<std::size_t>(static_cast<int>(low)) : kCandidates;
+    if (high < count)
+        reach.end = high > 0.0f ? static_cast<std::size_t>(static_cast<int>(high)) + 1 : 0;
+    return reach;
+}
+
+// Each item adds to the few candidates within its reach only, in the same order and by the same
+// sums as score(), so every candidate ends on the very same total.
+AutoSteer::Scores AutoSteer::scoreCandidates(float kartX, const Weighed& ahead, std::size_t count) {
+    Scores scores;
+    for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = baseScore(kCandidateXs[i], kartX);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Reach reach = reachOf(ahead[k]);
+        for (std::size_t i = reach.first; i < reach.end; ++i)
+            addWorth(kCandidateXs[i], ahead[k], scores[i]);
+    }
+    return scores;
 }
 
 }  // namespace app

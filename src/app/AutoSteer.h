@@ -42,15 +42,38 @@ public:
     static float targetX(float kartX, float kartZ, const std::vector<Item>& items);
 
 private:
+    static constexpr float kCandidateStep = 0.25f;
+    // Candidate x from one road edge to the other, a step apart.
+    static constexpr std::size_t kCandidates =
+        static_cast<std::size_t>(2.0f * kRoadHalfWidth / kCandidateStep) + 1;
+    // Every one of them is a whole number of quarters, so the table holds them exactly.
+    static constexpr std::array<float, kCandidates> kCandidateXs = [] {
+        std::array<float, kCandidates> xs{};
+        for (std::size_t i = 0; i < kCandidates; ++i)
+            xs[i] = -kRoadHalfWidth + static_cast<float>(i) * kCandidateStep;
+        return xs;
+    }();
+
     // An item ahead with what does not depend on the candidate x worked out once.
+    // Left unset until filled: a steering decision fills only the few it weighs.
     struct Weight {
-        float x = 0.0f;
-        float reach = 1.0f;     // how far off its centre the kart still meets it
-        float worth = 0.0f;     // what meeting it head on is worth
-        float nearness = 1.0f;  // what is near decides more: worth is divided by this
+        float x;
+        float reach;     // how far off its centre the kart still meets it
+        float worth;     // what meeting it head on is worth
+        float nearness;  // what is near decides more: worth is divided by this
     };
     using Weighed = std::array<Weight, kMaxWeighed>;
+    using Scores = std::array<float, kCandidates>;
+    // The candidates [first, end) an item may reach.
+    struct Reach {
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+    static float baseScore(float candidateX, float kartX);
+    static void addWorth(float candidateX, const Weight& w, float& total);
     static float score(float candidateX, float kartX, const Weighed& ahead, std::size_t count);
+    static Scores scoreCandidates(float kartX, const Weighed& ahead, std::size_t count);
+    static Reach reachOf(const Weight& w);
     static float worth(const Item& item, float ahead);
 };
 

@@ -9,6 +9,7 @@
 #include "game/combat/GateBehaviour.h"
 #include "game/combat/GiftBox.h"
 #include "game/combat/OrbBehaviour.h"
+#include "game/core/IInteractable.h"
 #include "game/track/Obstacles.h"
 
 namespace app {
@@ -56,7 +57,11 @@ void TrackScanner::note(engine::GameObject& object) {
 }
 
 void TrackScanner::noteItself(engine::GameObject& object) {
-    if (object.getComponent<game::GateBehaviour>()) {
+    // Every kind found by its component can be met; the rest of the scene, most of it, is
+    // sorted out by one look at its components instead of one for each kind.
+    if (!object.getComponent<game::IInteractable>()) {
+        noteByTag(object);
+    } else if (object.getComponent<game::GateBehaviour>()) {
         add(object, Kind::Gate, 1.6f);
     } else if (object.getComponent<game::EnemyBehaviour>()) {
         add(object, Kind::Enemy, 1.2f);
@@ -64,8 +69,15 @@ void TrackScanner::noteItself(engine::GameObject& object) {
         add(object, Kind::GiftBox, 0.9f);
     } else if (object.getComponent<game::OrbBehaviour>()) {
         add(object, Kind::OrbTarget, 0.8f);
-    } else if (object.getComponent<game::Obstacles>() ||
-               taggedAny(object, {"Obstacle", "Banana", "Cone", "Barricade"})) {
+    } else if (object.getComponent<game::Obstacles>()) {
+        add(object, Kind::Hazard, 0.9f);
+    } else {
+        noteByTag(object);
+    }
+}
+
+void TrackScanner::noteByTag(engine::GameObject& object) {
+    if (taggedAny(object, {"Obstacle", "Banana", "Cone", "Barricade"})) {
         add(object, Kind::Hazard, 0.9f);
     } else if (taggedAny(object, {"Money", "FinMoney"})) {
         add(object, Kind::Money, 0.5f);
@@ -87,34 +99,49 @@ void TrackScanner::add(engine::GameObject& object, Kind kind, float guessedHalfW
          engine::Ref<game::EnemyBehaviour>(object.getComponent<game::EnemyBehaviour>())});
 }
 
-bool TrackScanner::fill(const Noted& noted, float kartZ, float kartDamagePerSecond,
-                        AutoSteer::Item& item) const {
-    const engine::GameObject* object = noted.object.get();
-    if (!object) return false;
-    // Pickups and hazards lose their contact volume once met (or shot away): the cheap tests
-    // first, as most of the track is behind the kart or gone.
+float TrackScanner::LazyDamage::get() {
+    if (!read) value = reader();
+    read = true;
+    return value;
+}
+
+// Pickups and hazards lose their contact volume once met (or shot away).
+bool TrackScanner::inPlay(const Noted& noted, const engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
     const engine::Collider* volume = noted.volume.get();
-    if (!object->activeInHierarchy() || (volume && !volume->enabled())) return false;
-    const engine::Vec3 p = object->transform().position();
-    if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) return false;
-    item = {noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
+    return !volume || volume->enabled();
+}
+
+AutoSteer::Item TrackScanner::itemAt(const Noted& noted, const engine::Vec3& p,
+                                     LazyDamage& kartDamagePerSecond) {
+    AutoSteer::Item item{noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
     if (const game::GateBehaviour* gate = noted.gate.get()) {
         // A locked gate's number is still to be earned: worth little until it opens.
         item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
     } else if (const game::EnemyBehaviour* enemy = noted.enemy.get()) {
-        item.beatable = enemy->KartXP <= kartDamagePerSecond * kSecondsToBeatAnEnemy;
+        item.beatable = enemy->KartXP <= kartDamagePerSecond.get() * kSecondsToBeatAnEnemy;
     }
-    return true;
+    return item;
 }
 
-const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ, float kartDamagePerSecond) {
+const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
+                                                        const DamageReader& kartDamagePerSecond) {
     items_.clear();
-    // What was destroyed never comes back.
-    std::erase_if(noted_, [](const Noted& noted) { return !noted.object; });
-    AutoSteer::Item item;
-    for (const Noted& noted : noted_) {
-        if (fill(noted, kartZ, kartDamagePerSecond, item)) items_.push_back(item);
+    LazyDamage damage{kartDamagePerSecond};
+    // One pass: what was destroyed never comes back, so it is dropped where it is met.
+    auto kept = noted_.begin();
+    for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
+        const engine::GameObject* object = noted->object.get();
+        if (!object) continue;
+        if (kept != noted) *kept = *noted;
+        ++kept;
+        // The cheap tests first, as most of the track is behind the kart or gone.
+        if (!inPlay(*noted, *object)) continue;
+        const engine::Vec3 p = object->transform().position();
+        if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) continue;
+        items_.push_back(itemAt(*noted, p, damage));
     }
+    noted_.erase(kept, noted_.end());
     return items_;
 }
 

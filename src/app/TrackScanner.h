@@ -4,6 +4,7 @@
 
 #include "app/AutoSteer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InplaceFunction.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 
@@ -22,8 +23,10 @@ class TrackScanner {
 public:
     // Notes the track objects of the level just loaded.
     void scan(engine::World& world);
+    // The kart's damage per second, read only when an enemy is in view.
+    using DamageReader = engine::InplaceFunction<float()>;
     // What is still in play within the planner's look-ahead of `kartZ`, where it is now.
-    const std::vector<AutoSteer::Item>& items(float kartZ, float kartDamagePerSecond);
+    const std::vector<AutoSteer::Item>& items(float kartZ, const DamageReader& kartDamagePerSecond);
 
 private:
     struct Noted {
@@ -36,9 +39,18 @@ private:
     };
     void note(engine::GameObject& object);
     void noteItself(engine::GameObject& object);
+    void noteByTag(engine::GameObject& object);
     void add(engine::GameObject& object, AutoSteer::Item::Kind kind, float guessedHalfWidth);
-    bool fill(const Noted& noted, float kartZ, float kartDamagePerSecond,
-              AutoSteer::Item& item) const;
+    // The damage read at most once a look, and not at all without an enemy in view.
+    struct LazyDamage {
+        const DamageReader& reader;
+        bool read = false;
+        float value = 0.0f;
+        float get();
+    };
+    static bool inPlay(const Noted& noted, const engine::GameObject& object);
+    static AutoSteer::Item itemAt(const Noted& noted, const engine::Vec3& p,
+                                  LazyDamage& kartDamagePerSecond);
 
     std::vector<Noted> noted_;
     std::vector<AutoSteer::Item> items_;

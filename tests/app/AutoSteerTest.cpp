@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include <string>
@@ -71,6 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
                   0.2f,
                   4.0f},
         SteerCase{"GoesForAMoneyLine", 0.0f, {at(Kind::Money, -3.0f, 130.0f)}, -3.6f, -2.4f},
+        // The road's edge is as far as the kart goes for what lies beyond it.
+        SteerCase{"LeansToTheRightEdgeForAGateJustBeyondIt",
+                  0.0f,
+                  {at(Kind::Gate, 5.5f, 120.0f, 50.0f)},
+                  AutoSteer::kRoadHalfWidth,
+                  AutoSteer::kRoadHalfWidth},
+        SteerCase{"LeansToTheLeftEdgeForAGateJustBeyondIt",
+                  0.0f,
+                  {at(Kind::Gate, -5.5f, 120.0f, 50.0f)},
+                  -AutoSteer::kRoadHalfWidth,
+                  -AutoSteer::kRoadHalfWidth},
+        // What stands at no number or at infinity moves the kart nowhere.
+        SteerCase{"KeepsItsLineForAnItemAtNoNumber",
+                  1.5f,
+                  {at(Kind::Gate, std::numeric_limits<float>::quiet_NaN(), 120.0f, 50.0f)},
+                  1.5f,
+                  1.5f},
+        SteerCase{"KeepsItsLineForAnItemAtInfinity",
+                  1.5f,
+                  {at(Kind::Gate, std::numeric_limits<float>::infinity(), 120.0f, 50.0f),
+                   at(Kind::Hazard, -std::numeric_limits<float>::infinity(), 120.0f)},
+                  1.5f,
+                  1.5f},
         SteerCase{"IgnoresWhatItHasPassed", 0.0f, {at(Kind::Hazard, 0.0f, 99.0f)}, 0.0f, 0.0f},
         SteerCase{"IgnoresWhatIsBeyondItsLookAhead",
                   0.0f,

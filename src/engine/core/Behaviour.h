@@ -59,6 +59,8 @@ private:
     friend class World;
     friend class GameObject;
     friend class ComponentTypes;
+    Behaviour* asBehaviour() override { return this; }
+
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

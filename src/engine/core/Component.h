@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class FieldVisitor;
 class GameObject;
 class Transform;
@@ -44,6 +45,9 @@ private:
     friend class World;
     template <class>
     friend class ComponentRoster;
+    // The behaviour this is, if it is one: objects switched on and off ask for every component.
+    virtual Behaviour* asBehaviour() { return nullptr; }
+
     GameObject* owner_ = nullptr;
     // Where it stands in the roster of its type, for the types that keep one.
     std::size_t rosterIndex_ = 0;

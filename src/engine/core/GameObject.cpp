@@ -22,7 +22,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     added.owner_ = this;
     components_.push_back(std::move(component));
     added.onAttach();
-    if (auto* b = dynamic_cast<Behaviour*>(&added); b && activeInHierarchy_) world_->queueAwake(*b);
+    if (Behaviour* b = added.asBehaviour(); b && activeInHierarchy_) world_->queueAwake(*b);
     return added;
 }
 
@@ -49,7 +49,7 @@ void GameObject::refreshActiveInHierarchy() {
     activeInHierarchy_ = now;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i]->onActiveChanged(now);
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        Behaviour* b = components_[i]->asBehaviour();
         if (!b || b->isDestroyed()) continue;
         if (now) {
             world_->activate(*b);

@@ -19,17 +19,17 @@ Mat4 affineProduct(const Mat4& a, const Mat4& b) {
 
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    markDirty();
+    markStale(Staleness::Moved);
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    markDirty();
+    markStale(Staleness::Changed);
 }
 
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    markDirty();
+    markStale(Staleness::Changed);
 }
 
 Vec3 Transform::position() const {
@@ -99,8 +99,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
             localScale_ = worldScale;
         }
     }
-    dirty_ = false;  // force the walk below to reach every descendant
-    markDirty();
+    staleness_ = Staleness::Fresh;  // force the walk below to reach every descendant
+    markStale(Staleness::Changed);
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -129,12 +129,12 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
-void Transform::markDirty() {
-    // A dirty node's descendants are always dirty too, so the walk can stop early.
-    if (dirty_) return;
-    dirty_ = true;
-    owner_->onTransformMoved();
-    for (Transform* c : children_) c->markDirty();
+void Transform::markStale(Staleness staleness) {
+    if (staleness_ >= staleness) return;
+    const bool wasFresh = staleness_ == Staleness::Fresh;
+    staleness_ = staleness;
+    if (wasFresh) owner_->onTransformMoved();
+    for (Transform* c : children_) c->markStale(staleness);
 }
 
 Mat4 Transform::localMatrix() const {
@@ -149,8 +149,10 @@ Mat4 Transform::localMatrix() const {
 }
 
 void Transform::updateWorld() const {
-    if (!dirty_) return;
-    if (parent_) {
+    if (staleness_ == Staleness::Fresh) return;
+    if (staleness_ == Staleness::Moved) {
+        updateWorldPosition();
+    } else if (parent_) {
         worldMatrix_ = affineProduct(parent_->localToWorld(), localMatrix());
         worldPosition_ = Vec3(worldMatrix_[3]);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
@@ -161,7 +163,19 @@ void Transform::updateWorld() const {
         worldScale_ = localScale_;
         worldMatrix_ = localMatrix();
     }
-    dirty_ = false;
+    staleness_ = Staleness::Fresh;
+}
+
+void Transform::updateWorldPosition() const {
+    // The same sums as the last column of the full product, so the values are the same to the bit.
+    if (parent_) {
+        const Mat4& a = parent_->localToWorld();
+        const Vec3& p = localPosition_;
+        worldMatrix_[3] = a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3];
+    } else {
+        worldMatrix_[3] = Vec4(localPosition_, 1.0f);
+    }
+    worldPosition_ = Vec3(worldMatrix_[3]);
 }
 
 void Transform::detachFromParent() {

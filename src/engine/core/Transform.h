@@ -61,9 +61,14 @@ public:
 
 private:
     friend class World;
-    void markDirty();
+    // How far the cached world values lag behind: a node whose only change above (or in itself)
+    // is a new position keeps its world rotation, scale and the turning part of its matrix.
+    // Descendants always lag at least as far as their ancestors, so a walk can stop early.
+    enum class Staleness : unsigned char { Fresh, Moved, Changed };
+    void markStale(Staleness staleness);
     Mat4 localMatrix() const;
     void updateWorld() const;
+    void updateWorldPosition() const;
     void detachFromParent();
 
     GameObject* owner_;
@@ -73,7 +78,7 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
 
-    mutable bool dirty_ = true;
+    mutable Staleness staleness_ = Staleness::Changed;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};

@@ -18,7 +18,12 @@ Collider::~Collider() = default;
 void Collider::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (physicsIndex_ >= 0) context::physics().colliderSwitched(*this);
+    if (physicsIndex_ < 0) return;
+    if (enabled) {
+        context::physics().colliderChanged(*this);
+    } else {
+        context::physics().colliderSilenced(*this);
+    }
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -51,7 +56,12 @@ void Collider::onHierarchyChanged() {
 
 void Collider::onActiveChanged(bool activeInHierarchy) {
     // A volume that goes inactive ends its contacts, so it enters afresh once active again.
-    if (!activeInHierarchy && physicsIndex_ >= 0) context::physics().colliderSwitched(*this);
+    if (physicsIndex_ < 0) return;
+    if (activeInHierarchy) {
+        context::physics().colliderChanged(*this);
+    } else {
+        context::physics().colliderSilenced(*this);
+    }
 }
 
 void Collider::findBody() {
@@ -63,13 +73,21 @@ void Collider::findBody() {
             break;
         }
     }
-    if (physicsIndex_ >= 0) context::physics().colliderRebound(*this);
+    if (physicsIndex_ >= 0) context::physics().colliderChanged(*this);
 }
 
 WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    return WorldShape::box(t.transformPoint(center), t.rotation(),
-                           glm::abs(size * t.lossyScale()) * 0.5f);
+    const Vec3 at = t.transformPoint(center);
+    const Quat rotation = t.rotation();
+    const Vec3 halfSize = glm::abs(size * t.lossyScale()) * 0.5f;
+    if (!hasLastShape_ || rotation != lastRotation_ || halfSize != lastShape_.halfSize) {
+        lastShape_ = WorldShape::box(at, rotation, halfSize);
+        lastRotation_ = rotation;
+        hasLastShape_ = true;
+    }
+    lastShape_.center = at;
+    return lastShape_;
 }
 
 void BoxCollider::reflect(FieldVisitor& v) {

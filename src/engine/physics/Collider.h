@@ -14,7 +14,7 @@ class Rigidbody;
 
 // A contact volume (always a trigger): it reports overlaps and never pushes anything. Its centre
 // and size are in its object's local units. The broadphase picks up changes to them when the
-// object next moves.
+// object next moves or the volume is switched back on.
 class Collider : public Component {
 public:
     Collider() = default;
@@ -61,6 +61,12 @@ public:
 
 private:
     const char* shapeProblem() const override;
+
+    // A moving box seldom turns or changes size: its axes and reach are kept from the last time,
+    // with the turn they were worked out for.
+    mutable WorldShape lastShape_;
+    mutable Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool hasLastShape_ = false;
 };
 
 // A sphere around `center`, its radius scaled by the largest axis of its object's scale.

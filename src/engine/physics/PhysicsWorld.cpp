@@ -31,6 +31,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::step(float dt) {
     moveBodies(dt);
     placeMovedVolumes();
+    sortBodyVolumes();
     contacts_.beginStep();
     for (const std::int32_t index : bodyVolumes_) findStaticsTouching(index);
     findBodiesTouching();
@@ -77,11 +78,13 @@ void PhysicsWorld::remove(Rigidbody& body) {
     std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.slot() == body.slot(); });
 }
 
-void PhysicsWorld::colliderSwitched(Collider& collider) {
+void PhysicsWorld::colliderSilenced(Collider& collider) {
     contacts_.forget(collider.physicsIndex_);
+    // Out of every list until it takes part again, so no step looks at it meanwhile.
+    unplace(collider.physicsIndex_);
 }
 
-void PhysicsWorld::colliderRebound(Collider& collider) {
+void PhysicsWorld::colliderChanged(Collider& collider) {
     queue(collider.physicsIndex_);
 }
 
@@ -114,8 +117,10 @@ void PhysicsWorld::placeMovedVolumes() {
         Volume& volume = volumes_[index];
         volume.queued = false;
         if (!volume.live) continue;
-        // A volume being destroyed keeps its place until it is removed.
-        if (const Collider* collider = volume.collider.get()) place(index, *collider);
+        // A volume being destroyed keeps its place until it is removed. One that takes no part
+        // (a parked pool copy) is never looked at, so it is placed only once it takes part again.
+        const Collider* collider = volume.collider.get();
+        if (reports(collider)) place(index, *collider);
     }
     moved_.clear();
 }
@@ -212,9 +217,10 @@ void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
     auto touchIfNear = [&](std::int32_t index) {
         if (bounds.overlaps(volumes_[index].bounds)) touch(index);
     };
-    const double cells = grid_.cellsTouched(bounds);
+    const SpatialHashGrid::CellRange range = grid_.cellsOf(bounds);
+    const double cells = SpatialHashGrid::count(range);
     if (cells <= kMaxCellsPerVolume || cells <= static_cast<double>(staticCount_)) {
-        grid_.forEachOverlapping(bounds, touch);
+        grid_.forEachOverlapping(bounds, range, touch);
         for (const std::int32_t index : largeStatics_) touchIfNear(index);
         return;
     }
@@ -226,14 +232,25 @@ void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
     }
 }
 
+void PhysicsWorld::sortBodyVolumes() {
+    // Bodies keep their order along the road from one step to the next, so an insertion sort
+    // has next to nothing to do.
+    for (std::size_t i = 1; i < bodyVolumes_.size(); ++i) {
+        const std::int32_t index = bodyVolumes_[i];
+        const float z = volumes_[index].bounds.min.z;
+        std::size_t j = i;
+        for (; j > 0 && volumes_[bodyVolumes_[j - 1]].bounds.min.z > z; --j) {
+            bodyVolumes_[j] = bodyVolumes_[j - 1];
+        }
+        bodyVolumes_[j] = index;
+    }
+}
+
 void PhysicsWorld::findBodiesTouching() {
     sweep_.clear();
     for (const std::int32_t index : bodyVolumes_) {
         if (reports(volumes_[index].collider.get())) sweep_.push_back(index);
     }
-    std::sort(sweep_.begin(), sweep_.end(), [this](std::int32_t a, std::int32_t b) {
-        return volumes_[a].bounds.min.z < volumes_[b].bounds.min.z;
-    });
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         const Volume& a = volumes_[sweep_[i]];
         for (std::size_t j = i + 1; j < sweep_.size(); ++j) {

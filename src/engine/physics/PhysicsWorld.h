@@ -17,9 +17,10 @@ class Rigidbody;
 // Moves bodies and reports contact-enter events between volumes, once per new overlap.
 //
 // Volumes that belong to no body sit in a spatial hash grid, refreshed only for volumes reported
-// moved; very large ones are kept in a short list instead. Each body volume queries the grid and
-// that list, and body volumes are swept against each other along the road (z). A step thus costs
-// about the number of body volumes times the volumes near each, not the number of all pairs.
+// moved that take part in contacts; very large ones are kept in a short list instead. Each body
+// volume queries the grid and that list, and body volumes are swept against each other along the
+// road (z). A step thus costs about the number of body volumes times the volumes near each, not the
+// number of all pairs.
 class PhysicsWorld final : public MoveListener {
 public:
     explicit PhysicsWorld(World& world);
@@ -35,11 +36,12 @@ public:
     void remove(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
-    // The volume's enable switch flipped: its touches end at once, so switching it back on enters
-    // again even if no step ran in between.
-    void colliderSwitched(Collider& collider);
-    // The body the volume belongs to may have changed.
-    void colliderRebound(Collider& collider);
+    // The volume was switched off or went inactive: its touches end at once, so switching it back
+    // on enters again even if no step ran in between.
+    void colliderSilenced(Collider& collider);
+    // The volume needs placing afresh at the next step: its body may have changed, or it takes
+    // part again after being switched off or inactive, during which it was left where it was.
+    void colliderChanged(Collider& collider);
     void objectMoved(GameObject& object) override;
 
 private:
@@ -66,6 +68,7 @@ private:
     void insert(std::int32_t index, Placement placement);
     void unplace(std::int32_t index);
     void warnOnce(std::int32_t index, const Collider& collider, const char* problem);
+    void sortBodyVolumes();
     void findStaticsTouching(std::int32_t bodyVolume);
     void findBodiesTouching();
     void deliverEnters();
@@ -77,7 +80,7 @@ private:
     // without a cast per component.
     std::vector<std::int32_t> volumeBySlot_;
     std::vector<std::int32_t> moved_;
-    std::vector<std::int32_t> bodyVolumes_;
+    std::vector<std::int32_t> bodyVolumes_;  // by the low end of their bounds along z
     std::vector<std::int32_t> largeStatics_;
     std::vector<std::int32_t> sweep_;
     std::vector<Ref<Rigidbody>> bodies_;

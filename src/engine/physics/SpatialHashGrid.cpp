@@ -27,9 +27,8 @@ SpatialHashGrid::CellRange SpatialHashGrid::cellsOf(const Bounds& bounds) const 
     return {cellOf(bounds.min), cellOf(bounds.max)};
 }
 
-double SpatialHashGrid::cellsTouched(const Bounds& bounds) const {
-    const CellRange range = cellsOf(bounds);
-    const glm::dvec2 span = glm::dvec2(range.max - range.min) + 1.0;
+double SpatialHashGrid::count(const CellRange& cells) {
+    const glm::dvec2 span = glm::dvec2(cells.max - cells.min) + 1.0;
     return span.x * span.y;
 }
 
@@ -38,7 +37,7 @@ void SpatialHashGrid::insert(std::int32_t item, const Bounds& bounds) {
     for (int z = range.min.y; z <= range.max.y; ++z) {
         for (int x = range.min.x; x <= range.max.x; ++x) {
             const std::int32_t bucket = findOrAddBucket({x, z});
-            const std::int32_t node = newNode(item, bounds, buckets_[bucket].head);
+            const std::int32_t node = newNode(item, bounds, range.min, buckets_[bucket].head);
             buckets_[bucket].head = node;
         }
     }
@@ -122,14 +121,15 @@ void SpatialHashGrid::growTable() {
     }
 }
 
-std::int32_t SpatialHashGrid::newNode(std::int32_t item, const Bounds& bounds, std::int32_t next) {
+std::int32_t SpatialHashGrid::newNode(std::int32_t item, const Bounds& bounds,
+                                      const glm::ivec2& firstCell, std::int32_t next) {
     if (freeNodes_ < 0) {
-        nodes_.push_back({bounds, item, next});
+        nodes_.push_back({bounds, firstCell, item, next});
         return static_cast<std::int32_t>(nodes_.size() - 1);
     }
     const std::int32_t node = freeNodes_;
     freeNodes_ = nodes_[node].next;
-    nodes_[node] = {bounds, item, next};
+    nodes_[node] = {bounds, firstCell, item, next};
     return node;
 }
 

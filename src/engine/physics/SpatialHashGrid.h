@@ -15,10 +15,18 @@ namespace engine {
 // are recycled, so moving items around a region already visited allocates nothing.
 class SpatialHashGrid {
 public:
+    // Cell coordinates: x along world x, y along world z.
+    struct CellRange {
+        glm::ivec2 min{0};
+        glm::ivec2 max{0};
+    };
+
     explicit SpatialHashGrid(float cellSize);
 
+    CellRange cellsOf(const Bounds& bounds) const;
     // How many cells the bounds touch; a double, since far-flung bounds overflow any integer.
-    double cellsTouched(const Bounds& bounds) const;
+    double cellsTouched(const Bounds& bounds) const { return count(cellsOf(bounds)); }
+    static double count(const CellRange& cells);
 
     void insert(std::int32_t item, const Bounds& bounds);
     // `bounds` must be the ones the item was inserted with.
@@ -27,11 +35,10 @@ public:
     // its entries' bounds change.
     void move(std::int32_t item, const Bounds& from, const Bounds& to);
 
-    // Calls visit(item) once for every item whose bounds overlap `query`. `visit` must not change
-    // the grid.
+    // Calls visit(item) once for every item whose bounds overlap `query`, which touches `range`.
+    // `visit` must not change the grid.
     template <class Visit>
-    void forEachOverlapping(const Bounds& query, Visit&& visit) const {
-        const CellRange range = cellsOf(query);
+    void forEachOverlapping(const Bounds& query, const CellRange& range, Visit&& visit) const {
         for (int z = range.min.y; z <= range.max.y; ++z) {
             for (int x = range.min.x; x <= range.max.x; ++x) {
                 const glm::ivec2 cell(x, z);
@@ -39,7 +46,8 @@ public:
                 if (bucket < 0) continue;
                 for (std::int32_t n = buckets_[bucket].head; n >= 0; n = nodes_[n].next) {
                     const Node& node = nodes_[n];
-                    if (node.bounds.overlaps(query) && firstSharedCell(query, node.bounds) == cell)
+                    if (node.bounds.overlaps(query) &&
+                        firstSharedCell(range.min, node.firstCell) == cell)
                         visit(node.item);
                 }
             }
@@ -47,11 +55,6 @@ public:
     }
 
 private:
-    // Cell coordinates: x along world x, y along world z.
-    struct CellRange {
-        glm::ivec2 min{0};
-        glm::ivec2 max{0};
-    };
     struct Bucket {
         glm::ivec2 cell{0};
         std::int32_t head = -1;
@@ -59,16 +62,17 @@ private:
     };
     struct Node {
         Bounds bounds;
+        glm::ivec2 firstCell{0};  // the cell of bounds.min
         std::int32_t item = -1;
         std::int32_t next = -1;
     };
 
     glm::ivec2 cellOf(const Vec3& point) const;
-    CellRange cellsOf(const Bounds& bounds) const;
     // Two overlapping items both list the cell holding the low corner of their overlap; only
-    // there is the pair reported, so that it comes once however many cells they share.
-    glm::ivec2 firstSharedCell(const Bounds& a, const Bounds& b) const {
-        return cellOf(glm::max(a.min, b.min));
+    // there is the pair reported, so that it comes once however many cells they share. Cells
+    // grow with position, so that cell is the larger of the cells of their low corners.
+    static glm::ivec2 firstSharedCell(const glm::ivec2& a, const glm::ivec2& b) {
+        return glm::max(a, b);
     }
     std::size_t slotOf(const glm::ivec2& cell) const;
     std::int32_t findBucket(const glm::ivec2& cell) const;
@@ -76,7 +80,8 @@ private:
     void growTable();
     // The link that points at the item's entry in the cell's list; null when it is not listed.
     std::int32_t* linkTo(std::int32_t item, const glm::ivec2& cell);
-    std::int32_t newNode(std::int32_t item, const Bounds& bounds, std::int32_t next);
+    std::int32_t newNode(std::int32_t item, const Bounds& bounds, const glm::ivec2& firstCell,
+                         std::int32_t next);
 
     float inverseCellSize_;
     std::vector<Bucket> buckets_;

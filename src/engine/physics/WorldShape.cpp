@@ -73,6 +73,8 @@ WorldShape WorldShape::box(const Vec3& center, const Quat& rotation, const Vec3&
     shape.center = center;
     shape.axes = {rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0), rotation * Vec3(0, 0, 1)};
     shape.halfSize = halfSize;
+    shape.reach = glm::abs(shape.axes[0]) * halfSize.x + glm::abs(shape.axes[1]) * halfSize.y +
+                  glm::abs(shape.axes[2]) * halfSize.z;
     return shape;
 }
 
@@ -81,14 +83,12 @@ WorldShape WorldShape::sphere(const Vec3& center, float radius) {
     shape.kind = Kind::Sphere;
     shape.center = center;
     shape.radius = radius;
+    shape.reach = Vec3(radius);
     return shape;
 }
 
 Bounds WorldShape::bounds() const {
-    if (kind == Kind::Sphere) return {center - Vec3(radius), center + Vec3(radius)};
-    const Vec3 extent = glm::abs(axes[0]) * halfSize.x + glm::abs(axes[1]) * halfSize.y +
-                        glm::abs(axes[2]) * halfSize.z;
-    return {center - extent, center + extent};
+    return {center - reach, center + reach};
 }
 
 bool WorldShape::overlaps(const WorldShape& other) const {

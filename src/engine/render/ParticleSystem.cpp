@@ -139,6 +139,8 @@ void ParticleSystem::emitOverTime(float seconds) {
 }
 
 void ParticleSystem::emit(int count) {
+    // Most steps of a steady emission owe less than one particle: nothing to place.
+    if (count <= 0) return;
     Random& random = context::random();
     // Followed particles live in the object's own frame, where it sits at the origin unturned.
     const Vec3 origin = followObject ? Vec3(0.0f) : transform().position();

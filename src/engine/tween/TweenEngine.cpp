@@ -325,12 +325,14 @@ void TweenEngine::step(float deltaSeconds) {
         return;
     }
     BusyScope busy(*this);
-    const std::uint32_t count = pool_.size();
+    // Slots that callbacks hand out meanwhile hold newborns, which wait for the next step anyway.
+    const std::uint32_t count = pool_.usedSize();
     for (std::uint32_t first = 0; first < count; first += TweenPool::kChunkSize) {
         // A chunk's slots sit side by side and never move.
         TweenState* states = &pool_.state(first);
         FloatSetter* setters = &pool_.floatSetter(first);
-        for (std::uint32_t k = 0; k < TweenPool::kChunkSize; ++k) {
+        const std::uint32_t inChunk = std::min(TweenPool::kChunkSize, count - first);
+        for (std::uint32_t k = 0; k < inChunk; ++k) {
             TweenState& s = states[k];
             if (s.isPlainFloat() && s.elapsed + deltaSeconds < s.duration) {
                 setters[k](s.advanceInsidePlay(deltaSeconds));

@@ -1,11 +1,14 @@
 #include "engine/tween/TweenPool.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::uint32_t TweenPool::acquire(bool newborn) {
     if (free_.empty()) grow();
     const std::uint32_t index = free_.back();
     free_.pop_back();
+    used_ = std::max(used_, index + 1);
     TweenState& s = state(index);
     s = TweenState{};
     s.set(TweenState::Alive, true);

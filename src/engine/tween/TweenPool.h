@@ -30,6 +30,8 @@ public:
                record(index).generation == generation;
     }
     std::uint32_t size() const { return static_cast<std::uint32_t>(chunks_.size()) * kChunkSize; }
+    // Every slot ever handed out lies below this; those above have never held a tween.
+    std::uint32_t usedSize() const { return used_; }
     std::size_t liveCount() const { return liveCount_; }
 
     TweenState& state(std::uint32_t index) { return chunk(index).states[index % kChunkSize]; }
@@ -61,6 +63,7 @@ private:
     std::vector<std::uint32_t> retired_;
     std::vector<std::uint32_t> newborns_;
     std::size_t liveCount_ = 0;
+    std::uint32_t used_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -74,6 +76,91 @@ TEST_F(TransformTest, DeepChainsComposeLikeTheFullMatrixProduct) {
     expectNear(parent->position(), Vec3(expected[3]), "position is the last column");
     expectNear(parent->transformPoint({1, 1, 1}), Vec3(expected * engine::Vec4(1, 1, 1, 1)),
                "points go through the whole chain");
+}
+
+// World values are cached and a move alone refreshes only the position. Whatever the order of
+// edits and reads along a chain, every world value must equal, to the bit, what a chain given
+// the same locals and read only at the end works out.
+TEST_F(TransformTest, CachedWorldValuesMatchAFreshChainWhateverTheOrderOfEditsAndReads) {
+    enum class Edit { Position, Euler, Scale, Read };
+    struct Step {
+        int level;
+        Edit edit;
+        Vec3 value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the root moves, then turns",
+         {{2, Edit::Read, {}},
+          {0, Edit::Position, {1, 2, 3}},
+          {2, Edit::Read, {}},
+          {0, Edit::Euler, {0, 35, 10}}}},
+        {"a move read halfway down, then a turn above it",
+         {{2, Edit::Read, {}},
+          {1, Edit::Position, {0, 1, 4}},
+          {1, Edit::Read, {}},
+          {0, Edit::Euler, {20, 0, -15}}}},
+        {"a turn read, then only a move",
+         {{0, Edit::Euler, {0, 50, 0}}, {2, Edit::Read, {}}, {0, Edit::Position, {-3, 0, 7}}}},
+        {"a move, then a scale on the same node",
+         {{2, Edit::Read, {}}, {1, Edit::Position, {2, 0, 0}}, {1, Edit::Scale, {2, 0.5f, 3}}}},
+        {"the leaf moves while its parent turns",
+         {{2, Edit::Read, {}},
+          {2, Edit::Position, {0, 0, -2}},
+          {1, Edit::Euler, {0, 0, 90}},
+          {2, Edit::Read, {}},
+          {2, Edit::Position, {1, 1, 1}}}},
+        {"a scale above a moved, read leaf",
+         {{2, Edit::Position, {4, 0, 1}}, {2, Edit::Read, {}}, {0, Edit::Scale, {1, 3, 1}}}},
+    };
+    auto makeChain = [this] {
+        std::vector<engine::Transform*> chain;
+        engine::Transform* parent = nullptr;
+        for (const Vec3 start : {Vec3(1, 0, 2), Vec3(0.5f, 3, -1), Vec3(-2, 1, 0.25f)}) {
+            engine::Transform& t = world.createObject("Level", parent).transform();
+            t.setLocalPosition(start);
+            t.setLocalEulerAngles({10, -20, 30});
+            t.setLocalScale({1.5f, 1, 0.75f});
+            chain.push_back(&t);
+            parent = &t;
+        }
+        return chain;
+    };
+    auto apply = [](engine::Transform& t, const Step& step) {
+        switch (step.edit) {
+            case Edit::Position:
+                t.setLocalPosition(step.value);
+                break;
+            case Edit::Euler:
+                t.setLocalEulerAngles(step.value);
+                break;
+            case Edit::Scale:
+                t.setLocalScale(step.value);
+                break;
+            case Edit::Read:
+                t.position();
+                break;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<engine::Transform*> read = makeChain();
+        const std::vector<engine::Transform*> fresh = makeChain();
+        for (const Step& step : c.steps) {
+            apply(*read[step.level], step);
+            if (step.edit != Edit::Read) apply(*fresh[step.level], step);
+        }
+        for (std::size_t level = 0; level < read.size(); ++level) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(read[level]->position(), fresh[level]->position());
+            EXPECT_EQ(read[level]->rotation(), fresh[level]->rotation());
+            EXPECT_EQ(read[level]->lossyScale(), fresh[level]->lossyScale());
+            EXPECT_EQ(read[level]->localToWorld(), fresh[level]->localToWorld());
+        }
+    }
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {

@@ -153,6 +153,70 @@ TEST_F(ContactTest, InactiveObjectReportsNothingUntilActivated) {
     EXPECT_EQ(seen(bullet), (Names{"Target", "Target", "Target"}));
 }
 
+// A volume that takes no part is left where it was while it moves; once it takes part again it
+// must be tested where it is now, never where it was parked.
+TEST_F(ContactTest, VolumeMovedWhileSwitchedOffIsTestedWhereItIsOnceBackOn) {
+    enum class Off { Disabled, Inactive, ParentInactive };
+    struct Case {
+        const char* name;
+        Off off;
+        bool moveTheBody;  // else the coin moves
+    };
+    const Case cases[] = {
+        {"a disabled coin", Off::Disabled, false},
+        {"an inactive coin", Off::Inactive, false},
+        {"a coin under an inactive stand", Off::ParentInactive, false},
+        {"a disabled kart", Off::Disabled, true},
+        {"an inactive kart", Off::Inactive, true},
+        {"a kart under an inactive rig", Off::ParentInactive, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh{1};
+        engine::World& world = fresh.world();
+        GameObject& holder = world.createObject("Holder");
+        GameObject& kart =
+            world.createObject("Kart", c.moveTheBody ? &holder.transform() : nullptr);
+        kart.addComponent<SphereCollider>();
+        kart.addComponent<Hits>();
+        kart.addComponent<Rigidbody>().isKinematic = true;
+        GameObject& coin =
+            world.createObject("Coin", c.moveTheBody ? nullptr : &holder.transform());
+        coin.addComponent<SphereCollider>();
+        coin.addComponent<Hits>();
+        GameObject& moving = c.moveTheBody ? kart : coin;
+        moving.transform().setPosition(Vec3(0, 0, 100));
+        auto switchTo = [&](bool on) {
+            switch (c.off) {
+                case Off::Disabled:
+                    moving.getComponent<Collider>()->setEnabled(on);
+                    break;
+                case Off::Inactive:
+                    moving.setActive(on);
+                    break;
+                case Off::ParentInactive:
+                    holder.setActive(on);
+                    break;
+            }
+        };
+        fresh.physics().step(0.02f);
+        switchTo(false);
+        fresh.physics().step(0.02f);
+        moving.transform().setPosition(Vec3(0.5f, 0, 0));
+        fresh.physics().step(0.02f);
+        switchTo(true);
+        fresh.physics().step(0.02f);
+        EXPECT_EQ(seen(kart), Names{"Coin"}) << "found where it went while off";
+
+        switchTo(false);
+        moving.transform().setPosition(Vec3(0, 0, -100));
+        fresh.physics().step(0.02f);
+        switchTo(true);
+        fresh.physics().step(0.02f);
+        EXPECT_EQ(seen(kart), Names{"Coin"}) << "not found where it was before it went off";
+    }
+}
+
 TEST_F(ContactTest, KinematicBodyIgnoresVelocityButReportsWhenMovedByCode) {
     GameObject& kart = body("Kart", Vec3(0, 0, 0), true, Vec3(0, 0, 100));
     GameObject& cone = volume("Cone", Vec3(0, 0, 10));
@@ -208,6 +272,24 @@ TEST_F(ContactTest, TwoBodiesReportEachOtherOnce) {
     step(10);
     EXPECT_EQ(seen(left), Names{"Right"});
     EXPECT_EQ(seen(right), Names{"Left"});
+}
+
+// Bodies pass one another along the road, so their order along it changes between steps (and
+// one is handed a new place by code): each meeting is still found, once.
+TEST_F(ContactTest, BodiesOvertakingAlongTheRoadEachMeetOnce) {
+    GameObject& fast = body("Fast", Vec3(0, 0, -3), false, Vec3(0, 0, 30));
+    GameObject& still = body("Still", Vec3(0, 0, 0), false);
+    body("Back", Vec3(0, 0, 3), false, Vec3(0, 0, -30));
+    GameObject& far = body("Far", Vec3(0, 0, 40), false);
+    step(15);
+    EXPECT_EQ(seen(fast), (Names{"Still", "Back"}));
+    EXPECT_EQ(seen(still), (Names{"Fast", "Back"}));
+    EXPECT_TRUE(seen(far).empty());
+
+    still.transform().setPosition(Vec3(0, 0, 100));
+    far.transform().setPosition(fast.transform().position() + Vec3(0, 0, 1));
+    step();
+    EXPECT_EQ(seen(far), Names{"Fast"}) << "one put far ahead, another just ahead of the fast one";
 }
 
 TEST_F(ContactTest, ChildVolumeReportsForItsParentsBody) {
@@ -370,6 +452,38 @@ INSTANTIATE_TEST_SUITE_P(Actions, HandlerActionTest,
                          ::testing::Values(Hits::Action::Destroy, Hits::Action::SwitchOff,
                                            Hits::Action::Deactivate),
                          [](const auto& param) { return std::string(nameOf(param.param)); });
+
+// A box that keeps moving is tested with its latest turn and size, whichever of them changed.
+TEST_F(ContactTest, MovingBoxIsTestedWithItsLatestTurnAndSize) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& bar);
+    };
+    const Case cases[] = {
+        {"turned", [](GameObject& bar) { bar.transform().setEulerAngles(Vec3(0, 90, 0)); }},
+        {"stretched", [](GameObject& bar) { bar.transform().setLocalScale(Vec3(1, 1, 20)); }},
+        {"resized",
+         [](GameObject& bar) { bar.getComponent<BoxCollider>()->size = Vec3(0.2f, 0.2f, 4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh{1};
+        // A bar along x, flying along z beside a post that only a bar along z would reach.
+        GameObject& bar = fresh.world().createObject("Bar");
+        bar.addComponent<BoxCollider>().size = Vec3(4, 0.2f, 0.2f);
+        bar.addComponent<Hits>();
+        bar.addComponent<Rigidbody>().velocity = Vec3(0, 0, 1);
+        GameObject& post = fresh.world().createObject("Post");
+        post.transform().setPosition(Vec3(0, 0, 1.5f));
+        post.addComponent<SphereCollider>().radius = 0.2f;
+        fresh.physics().step(0.02f);
+        fresh.physics().step(0.02f);
+        EXPECT_TRUE(seen(bar).empty()) << "the bar along x falls short";
+        c.change(bar);
+        fresh.physics().step(0.02f);
+        EXPECT_EQ(seen(bar), Names{"Post"});
+    }
+}
 
 TEST_F(ContactTest, LargeVolumesAreFoundBothWays) {
     GameObject& road = engine.world().createObject("Road");

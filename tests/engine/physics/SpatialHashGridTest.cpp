@@ -15,7 +15,8 @@ class SpatialHashGridTest : public ::testing::Test {
 protected:
     std::vector<std::int32_t> itemsOverlapping(const Bounds& query) const {
         std::vector<std::int32_t> found;
-        grid.forEachOverlapping(query, [&](std::int32_t i) { found.push_back(i); });
+        grid.forEachOverlapping(query, grid.cellsOf(query),
+                                [&](std::int32_t i) { found.push_back(i); });
         std::sort(found.begin(), found.end());
         return found;
     }

@@ -166,6 +166,27 @@ TEST_F(TweenLifetimeTest, TweensStartedInACallbackBeginOnTheNextStep) {
     EXPECT_EQ(second.value, 2.5f);
 }
 
+// However many run at once, in a pool grown past one chunk or in slots given back and handed out
+// again, every tween is stepped: those with callbacks and plain values alike.
+TEST_F(TweenLifetimeTest, EveryRunningTweenIsSteppedWhateverItsSlot) {
+    for (const std::size_t count : {1u, 128u, 129u, 300u, 2u}) {
+        SCOPED_TRACE(count);
+        std::vector<Watched> watched(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Watched& w = watched[i];
+            if (i % 2 == 0) {
+                watch(w);
+            } else {
+                tweens.value(0.0f, 10.0f, 1.0f, [&w](float v) { w.value = v; })
+                    .setEase(Ease::Linear);
+            }
+        }
+        tweens.step(0.5f);
+        for (const Watched& w : watched) EXPECT_EQ(w.value, 5.0f);
+        tweens.killAll();
+    }
+}
+
 TEST_F(TweenLifetimeTest, CallbacksMayKillAndCompleteOtherTweensAndTheirOwn) {
     Watched killer, victim, finisher, finished, suicidal;
     Tween victimHandle;
