@@ -23,8 +23,12 @@ void Registry::retire(std::uint32_t slot) {
 }
 
 std::uint32_t Registry::nextGeneration() {
-    std::uint32_t generation = ++generations_;
-    if (generation == 0) generation = ++generations_;  // 0 is the generation of empty handles
+    if (nextGeneration_ == blockEnd_) {
+        nextGeneration_ = generations_.fetch_add(kGenerationBlock);
+        blockEnd_ = nextGeneration_ + kGenerationBlock;
+    }
+    std::uint32_t generation = ++nextGeneration_;
+    if (generation == 0) generation = nextGeneration();  // 0 is the generation of empty handles
     return generation;
 }
 

@@ -34,8 +34,11 @@ public:
 
 private:
     // Generations come from one count for the whole process, so a handle kept from an earlier
-    // engine (a static instance handle) never matches an object of the next one in its slot.
-    static std::uint32_t nextGeneration();
+    // engine (a static instance handle) never matches an object of the next one in its slot. Each
+    // registry takes them from it a block at a time: an atomic step per retire would wait for
+    // every write before it, which a teardown of thousands of objects feels.
+    std::uint32_t nextGeneration();
+    static constexpr std::uint32_t kGenerationBlock = 4096;
 
     struct Slot {
         EngineObject* object = nullptr;
@@ -43,6 +46,9 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
+    // The generations of this registry's block not handed out yet: (nextGeneration_, blockEnd_].
+    std::uint32_t nextGeneration_ = 0;
+    std::uint32_t blockEnd_ = 0;
     static Registry fallback_;
     static Registry* current_;
     static std::atomic<std::uint32_t> generations_;

@@ -33,7 +33,7 @@ public:
             at->listed = true;
             return;
         }
-        items_.insert(at, {&b, true});
+        items_.insert(at, {&b, b.wakeOrder(), true});
     }
     void remove(Behaviour& b) {
         const auto at = find(b);
@@ -61,24 +61,26 @@ public:
                 ++i;
             } else {
                 i = static_cast<std::size_t>(
-                    std::upper_bound(items_.begin(), items_.end(), b->wakeOrder(),
-                                     [](std::uint64_t order, const Entry& e) {
-                                         return order < e.behaviour->wakeOrder();
-                                     }) -
+                    std::upper_bound(
+                        items_.begin(), items_.end(), entry.wakeOrder,
+                        [](std::uint64_t order, const Entry& e) { return order < e.wakeOrder; }) -
                     items_.begin());
             }
         }
     }
 
 private:
+    // The wake order is kept beside the behaviour so that finding an entry reads only the list:
+    // a teardown of thousands finds each one with no visit to the behaviours it passes over.
     struct Entry {
         Behaviour* behaviour;
+        std::uint64_t wakeOrder;
         bool listed;
     };
     std::vector<Entry>::iterator find(const Behaviour& b) {
         return std::lower_bound(
             items_.begin(), items_.end(), b.wakeOrder(),
-            [](const Entry& e, std::uint64_t order) { return e.behaviour->wakeOrder() < order; });
+            [](const Entry& e, std::uint64_t order) { return e.wakeOrder < order; });
     }
 
     std::vector<Entry> items_;

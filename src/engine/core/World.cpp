@@ -15,8 +15,8 @@ namespace {
 // Points handles that name parts of the original at the matching parts of the copy.
 class HandleRemapper final : public FieldVisitor {
 public:
-    explicit HandleRemapper(const std::unordered_map<const EngineObject*, EngineObject*>& copies)
-        : copies_(copies) {}
+    // `copies` sorted by original.
+    explicit HandleRemapper(const std::vector<World::Copy>& copies) : copies_(copies) {}
 
 protected:
     void visitBool(const char*, bool&) override {}
@@ -45,10 +45,12 @@ protected:
 private:
     EngineObject* lookup(const EngineObject* original) const {
         if (!original) return nullptr;
-        auto it = copies_.find(original);
-        return it == copies_.end() ? nullptr : it->second;
+        const auto it = std::lower_bound(
+            copies_.begin(), copies_.end(), original,
+            [](const World::Copy& c, const EngineObject* o) { return c.original < o; });
+        return it == copies_.end() || it->original != original ? nullptr : it->copy;
     }
-    const std::unordered_map<const EngineObject*, EngineObject*>& copies_;
+    const std::vector<World::Copy>& copies_;
 };
 
 void compact(std::vector<Behaviour*>& list) {
@@ -64,8 +66,7 @@ void compact(std::vector<Behaviour*>& list) {
 constexpr std::size_t kDestroysAFrame = 1024;
 
 World::World() {
-    doomed_.reserve(kDestroysAFrame);
-    freeing_.reserve(kDestroysAFrame);
+    freeingSlots_.reserve(kDestroysAFrame);
 }
 
 World::~World() {
@@ -97,12 +98,13 @@ GameObject& World::makeObject(std::string name, Transform* parent, bool asset) {
 
 GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     BuildScope scope(*this);
-    std::unordered_map<const EngineObject*, EngineObject*> copies;
-    GameObject& copy = cloneTree(original, parent, copies);
+    std::vector<Copy> copies;
+    std::vector<Component*> components;
+    GameObject& copy = cloneTree(original, parent, copies, components);
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.original < b.original; });
     HandleRemapper remapper(copies);
-    for (auto& [from, to] : copies) {
-        if (auto* component = dynamic_cast<Component*>(to)) component->reflect(remapper);
-    }
+    for (Component* component : components) component->reflect(remapper);
     copy.setName(original.name() + "(Clone)");
     return copy;
 }
@@ -117,11 +119,11 @@ GameObject& World::instantiate(const GameObject& original, const Vec3& position,
 }
 
 GameObject& World::cloneTree(const GameObject& original, Transform* parent,
-                             std::unordered_map<const EngineObject*, EngineObject*>& copies) {
+                             std::vector<Copy>& copies, std::vector<Component*>& components) {
     objects_.push_back(std::make_unique<GameObject>(*this, original.name()));
     GameObject& copy = *objects_.back();
     copy.worldSlot_ = objects_.size() - 1;
-    copies[&original] = &copy;
+    copies.push_back({&original, &copy});
     copy.tag_ = original.tag_;
     copy.activeSelf_ = original.activeSelf_;
     const Transform& from = original.transform();
@@ -145,11 +147,12 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
             continue;
         }
         Component& added = copy.attach(info->clone(*component));
-        copies[component.get()] = &added;
+        copies.push_back({component.get(), &added});
+        components.push_back(&added);
     }
     for (const Transform* child : from.children()) {
         if (child->gameObject().isDestroyed()) continue;
-        cloneTree(child->gameObject(), &copy.transform(), copies);
+        cloneTree(child->gameObject(), &copy.transform(), copies, components);
     }
     return copy;
 }
@@ -287,7 +290,6 @@ void World::runLateUpdates() {
 }
 
 void World::markSubtreeDestroyed(GameObject& object) {
-    if (!object.isDestroyed()) doomed_.push_back(&object);
     object.markDestroyed();
     for (auto& component : object.components_) component->markDestroyed();
     for (Transform* child : object.transform().children())
@@ -295,6 +297,11 @@ void World::markSubtreeDestroyed(GameObject& object) {
 }
 
 void World::retireSubtree(GameObject& object) {
+    // Noted for freeing as it is retired, so that finding what to free reads no object again.
+    if (!object.retired_) {
+        freeingSlots_.push_back(object.worldSlot_);
+        rootFreed_ |= !object.transform().parent();
+    }
     object.retired_ = true;
     for (auto& component : object.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(component.get())) retire(*b);
@@ -349,24 +356,15 @@ void World::flushDestroys() {
 }
 
 void World::freeRetired() {
-    // What a destroy step destroyed in turn is retired, and freed, in the next round.
-    freeing_.clear();
-    std::erase_if(doomed_, [this](GameObject* o) {
-        if (!o->retired_) return false;
-        freeing_.push_back(o);
-        return true;
-    });
     // Freed one by one in the order they were made: freeing gives back their contact volumes,
-    // whose order numbers the next ones and so the order of contacts.
-    std::sort(freeing_.begin(), freeing_.end(), [](const GameObject* a, const GameObject* b) {
-        return a->worldSlot_ < b->worldSlot_;
-    });
-    bool rootFreed = false;
-    for (const GameObject* object : freeing_) rootFreed |= !object->transform().parent();
-    if (rootFreed) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
-    for (const GameObject* object : freeing_) objects_[object->worldSlot_].reset();
-    freedSlots_ += freeing_.size();
-    freeing_.clear();
+    // whose order numbers the next ones and so the order of contacts. The slot numbers are
+    // sorted, not the objects, so that sorting a big teardown does not wander over its memory.
+    std::sort(freeingSlots_.begin(), freeingSlots_.end());
+    if (rootFreed_) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
+    rootFreed_ = false;
+    for (const std::size_t slot : freeingSlots_) objects_[slot].reset();
+    freedSlots_ += freeingSlots_.size();
+    freeingSlots_.clear();
     if (freedSlots_ * 2 > objects_.size()) squeezeFreedSlots();
 }
 
@@ -405,6 +403,9 @@ void World::parentChanged(GameObject& object) {
     // before, so it is not listed yet.
     if (!object.transform().parent()) {
         if (!object.isAsset()) roots_.push_back(&object);
+        // Retired and then made a root by a destroy step: the freeing must sweep it out of the
+        // roots.
+        if (object.retired_) rootFreed_ = true;
         return;
     }
     // Searched from the end, where pooled copies handed out at the top level were listed.

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -89,13 +88,20 @@ public:
 
     void setMoveListener(MoveListener* listener) { moveListener_ = listener; }
 
+    // A part of an original and its counterpart in a copy being made.
+    struct Copy {
+        const EngineObject* original;
+        EngineObject* copy;
+    };
+
 private:
     friend class GameObject;
     friend class Behaviour;
 
     GameObject& makeObject(std::string name, Transform* parent, bool asset);
-    GameObject& cloneTree(const GameObject& original, Transform* parent,
-                          std::unordered_map<const EngineObject*, EngineObject*>& copies);
+    // Appends each part copied to `copies` and each component made to `components`.
+    GameObject& cloneTree(const GameObject& original, Transform* parent, std::vector<Copy>& copies,
+                          std::vector<Component*>& components);
     void queueAwake(Behaviour& behaviour);
     void flushAwakes(std::size_t from);
     void awaken(Behaviour& behaviour);
@@ -124,9 +130,9 @@ private:
     // so that a flush costs what it frees rather than the size of the world.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::size_t freedSlots_ = 0;
-    // Marked destroyed and waiting to be freed at the end of the frame, in the order marked.
-    std::vector<GameObject*> doomed_;
-    std::vector<GameObject*> freeing_;
+    // The slots of the objects retired in this round of a flush, freed at its end.
+    std::vector<std::size_t> freeingSlots_;
+    bool rootFreed_ = false;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -21,6 +24,11 @@ public:
     // The whole text of a resource; logs an error naming the file when it is missing, unreadable
     // or empty.
     std::optional<std::string> readText(std::string_view resourcePath) const;
+    // The parsed document of a resource; null, with the error logged naming the file, when the
+    // file cannot be read or is not JSON, at every load that asks. Files do not change while the
+    // game runs, so each is parsed once per process and its document kept for the later loads; a
+    // file whose text is no longer the text that was parsed (a test rewrote it) is parsed again.
+    std::shared_ptr<const nlohmann::json> readJson(std::string_view resourcePath) const;
 
 private:
     std::string root_;

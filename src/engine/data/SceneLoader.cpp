@@ -1,7 +1,7 @@
 #include "engine/data/SceneLoader.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -14,28 +14,9 @@ namespace engine {
 
 using nlohmann::json;
 
-namespace {
-
-std::optional<json> readJson(const Resources& resources, const std::string& resourcePath) {
-    const std::optional<std::string> text = resources.readText(resourcePath);
-    if (!text) return std::nullopt;
-    try {
-        return json::parse(*text);
-    } catch (const json::exception& e) {
-        // The library's message carries the line and column; drop its "[json.exception...]" tag.
-        std::string_view message = e.what();
-        if (const std::size_t tagEnd = message.find("] "); tagEnd != std::string_view::npos)
-            message.remove_prefix(tagEnd + 2);
-        Log::error(resources.pathOf(resourcePath) + ": invalid JSON: " + std::string(message));
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 bool SceneLoader::loadScene(World& world, const std::string& sceneName) {
     const std::string resourcePath = "Scenes/" + sceneName;
-    const std::optional<json> scene = readJson(resources_, resourcePath);
+    const std::shared_ptr<const json> scene = resources_.readJson(resourcePath);
     if (!scene) {
         noteUnusable(resourcePath);
         return false;
@@ -66,7 +47,7 @@ Ref<GameObject> SceneLoader::loadTemplate(World& world, const std::string& name)
                    std::to_string(kLongestTemplateChain) + " deep; '" + name + "' is left out");
         return {};
     }
-    const std::optional<json> root = readJson(resources_, resourcePath);
+    const std::shared_ptr<const json> root = resources_.readJson(resourcePath);
     if (!root) {
         noteUnusable(resourcePath);
         return {};
@@ -87,7 +68,7 @@ bool SceneLoader::loadRecord(const std::string& resourcePath, JsonFieldReader::R
         Log::error("Cannot load '" + resourcePath + "' without an engine");
         return false;
     }
-    const std::optional<json> fields = readJson(resources_, resourcePath);
+    const std::shared_ptr<const json> fields = resources_.readJson(resourcePath);
     if (!fields) {
         noteUnusable(resourcePath);
         return false;

@@ -22,6 +22,13 @@ public:
     }
 };
 
+// Moves `piece` to the top level from its own destroy step.
+class Detacher : public engine::Behaviour {
+public:
+    engine::Transform* piece = nullptr;
+    void OnDestroy() override { piece->setParent(nullptr, false); }
+};
+
 class WorldFlushTest : public ::testing::Test {
 protected:
     void SetUp() override { destroyed.clear(); }
@@ -47,6 +54,22 @@ TEST_F(WorldFlushTest, ADestroyStepThatDestroysAnotherRetiresAndFreesItToo) {
     EXPECT_EQ(keep.transform().childCount(), 0u);
     ASSERT_EQ(world().roots().size(), 2u);
     EXPECT_EQ(world().roots()[0], &keep);
+}
+
+// A destroy step that lifts an object already retired in the same flush to the top level: it is
+// freed with the rest, so the world's roots must not keep it.
+TEST_F(WorldFlushTest, AnObjectMadeARootAfterItsDestroyStepsLeavesTheRootsWhenFreed) {
+    GameObject& keep = world().createObject("Keep");
+    GameObject& holder = world().createObject("Holder", &keep.transform());
+    GameObject& piece = world().createObject("Piece", &holder.transform());
+    GameObject& lifter = world().createObject("Lifter", &keep.transform());
+    lifter.addComponent<Detacher>().piece = &piece.transform();
+    world().destroy(holder);
+    world().destroy(lifter);
+    world().flushDestroys();
+    EXPECT_EQ(world().objectCount(), 1u);
+    EXPECT_EQ(world().roots(), (std::vector<GameObject*>{&keep}));
+    EXPECT_EQ(keep.transform().childCount(), 0u);
 }
 
 // Many rounds of creating and destroying: the world lists exactly what is alive, in creation

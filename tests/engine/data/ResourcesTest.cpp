@@ -7,6 +7,7 @@
 #include <string>
 
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/Resources.h"
 #include "engine/services/Log.h"
@@ -73,6 +74,53 @@ TEST_F(ResourcesFilesTest, MissingUnreadableAndEmptyFilesAreReportedByPath) {
                                  resources.pathOf(c.resource) + ": resource file " + c.problem))
             << c.resource;
     }
+}
+
+// What a file holds at each load, and what that load must give: the document's "a", or the error
+// it logs. The documents are kept between loads, but never in place of what the file now says.
+TEST_F(ResourcesFilesTest, EachLoadGivesWhatTheFileHoldsThenOrItsError) {
+    struct Step {
+        const char* text;  // null: the file is gone
+        int a;             // when it parses
+        const char* error;
+    };
+    const fs::path file = root / "Doc.json";
+    for (const Step& step :
+         {Step{"{\"a\": 1}", 1, nullptr}, Step{"{\"a\": 1}", 1, nullptr},
+          Step{"{\"a\": 2}", 2, nullptr}, Step{"{\"a\": ", 0, "invalid JSON"},
+          Step{"{\"a\": ", 0, "invalid JSON"}, Step{"{\"a\": 3}", 3, nullptr},
+          Step{nullptr, 0, "resource file not found"}, Step{"{\"a\": 3}", 3, nullptr}}) {
+        const std::string label = step.text ? step.text : "(gone)";
+        if (step.text) {
+            std::ofstream(file) << step.text;
+        } else {
+            fs::remove(file);
+        }
+        LogRecorder log;
+        const auto document = resources.readJson("Doc");
+        if (step.error) {
+            EXPECT_FALSE(document) << label;
+            EXPECT_TRUE(log.contains(LogLevel::Error,
+                                     resources.pathOf("Doc") + ": " + std::string(step.error)))
+                << label;
+        } else {
+            ASSERT_TRUE(document) << label;
+            EXPECT_EQ(document->at("a").get<int>(), step.a) << label;
+        }
+    }
+}
+
+// The same file under another root is another document.
+TEST_F(ResourcesFilesTest, AnotherRootGivesItsOwnDocument) {
+    const fs::path other = root / "Other";
+    fs::create_directories(other);
+    std::ofstream(other / "Text.json") << "{\"a\": 5}";
+    const auto first = resources.readJson("Text");
+    resources.setRoot(other.string());
+    const auto second = resources.readJson("Text");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->at("a").get<int>(), 1);
+    EXPECT_EQ(second->at("a").get<int>(), 5);
 }
 
 }  // namespace
