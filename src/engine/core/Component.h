@@ -30,6 +30,10 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // The behaviour this is, if it is one, for the paths that ask it of every component (switching
+    // objects on and off, contacts, retiring, quitting) without a dynamic cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
+
 protected:
     // After the component joined its object (and before any lifecycle step).
     virtual void onAttach() {}
@@ -45,9 +49,6 @@ private:
     friend class World;
     template <class>
     friend class ComponentRoster;
-    // The behaviour this is, if it is one: objects switched on and off ask for every component.
-    virtual Behaviour* asBehaviour() { return nullptr; }
-
     GameObject* owner_ = nullptr;
     // Where it stands in the roster of its type, for the types that keep one.
     std::size_t rosterIndex_ = 0;

@@ -304,7 +304,7 @@ void World::retireSubtree(GameObject& object) {
     }
     object.retired_ = true;
     for (auto& component : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) retire(*b);
+        if (Behaviour* b = component->asBehaviour()) retire(*b);
     }
     for (Transform* child : object.transform().children()) retireSubtree(child->gameObject());
 }
@@ -322,7 +322,7 @@ void World::flushDestroys() {
         destroyingComponents_.swap(componentDestroyQueue_);
         for (Component* c : destroyingComponents_) {
             if (c->gameObject().isDestroyed()) continue;  // goes with its object below
-            if (auto* b = dynamic_cast<Behaviour*>(c)) retire(*b);
+            if (Behaviour* b = c->asBehaviour()) retire(*b);
         }
         for (GameObject* object : destroying_) {
             markSubtreeDestroyed(*object);  // children attached since the request go too
@@ -392,7 +392,7 @@ void World::quit() {
         if (!objects_[i] || objects_[i]->isDestroyed()) continue;
         GameObject& object = *objects_[i];
         for (std::size_t j = 0; j < object.components_.size(); ++j) {
-            auto* b = dynamic_cast<Behaviour*>(object.components_[j].get());
+            Behaviour* b = object.components_[j]->asBehaviour();
             if (b && b->awoken_ && !b->isDestroyed()) b->OnApplicationQuit();
         }
     }

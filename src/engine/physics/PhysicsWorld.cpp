@@ -281,7 +281,7 @@ void PhysicsWorld::deliver(const Ref<Collider>& receiver, const Ref<Collider>& o
         if (!reports(self) || !reports(them)) return;
         const auto& components = self->gameObject().components();
         if (i >= components.size()) return;
-        auto* handler = dynamic_cast<Behaviour*>(components[i].get());
+        Behaviour* handler = components[i]->asBehaviour();
         if (handler && !handler->isDestroyed() && handler->awoken() &&
             handler->isActiveAndEnabled()) {
             handler->OnTriggerEnter(*them);
