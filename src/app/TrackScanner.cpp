@@ -135,10 +135,11 @@ const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
         if (!object) continue;
         if (kept != noted) *kept = *noted;
         ++kept;
-        // The cheap tests first, as most of the track is behind the kart or gone.
-        if (!inPlay(*noted, *object)) continue;
+        // Where it is first: most of the track is out of view, and that test reads no other
+        // object, where the one for being in play reads the volume's.
         const engine::Vec3 p = object->transform().position();
         if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) continue;
+        if (!inPlay(*noted, *object)) continue;
         items_.push_back(itemAt(*noted, p, damage));
     }
     noted_.erase(kept, noted_.end());

@@ -53,7 +53,7 @@ Tween& Tween::setRelative(bool relative) {
 
 Tween& Tween::setId(int id) {
     if (TweenRecord* r = liveRecord()) {
-        r->idKind = TweenRecord::IdKind::Int;
+        liveState()->idKind = TweenIdKind::Int;
         r->intId = id;
     }
     return *this;
@@ -61,16 +61,16 @@ Tween& Tween::setId(int id) {
 
 Tween& Tween::setId(std::string_view id) {
     if (TweenRecord* r = liveRecord()) {
-        r->idKind = TweenRecord::IdKind::String;
+        liveState()->idKind = TweenIdKind::String;
         r->stringId.assign(id);
     }
     return *this;
 }
 
 Tween& Tween::setTarget(GameObject& target) {
-    if (TweenRecord* r = liveRecord()) {
-        r->target = Ref<GameObject>(&target);
-        liveState()->set(TweenState::HasTarget, true);
+    if (TweenState* s = liveState()) {
+        s->target = Ref<GameObject>(&target);
+        s->set(TweenState::HasTarget, true);
     }
     return *this;
 }

@@ -36,8 +36,8 @@ Vec3 mixAxes(Vec3 current, const TweenState& s, std::uint8_t axes, float eased) 
     return current;
 }
 
-Quat rotationAt(const TweenState& s, const TweenRecord& r, float eased) {
-    if (r.rotateMode == RotateMode::FullTurn) {
+Quat rotationAt(const TweenState& s, float eased) {
+    if (s.rotateMode == RotateMode::FullTurn) {
         return quatFromEuler(glm::mix(Vec3(s.from), Vec3(s.to), eased));
     }
     return slerpShortest(toQuat(s.from), toQuat(s.to), eased);
@@ -79,7 +79,7 @@ Tween TweenEngine::create(TweenKind kind, GameObject* target, float duration) {
     TweenRecord& r = pool_.record(index);
     r.startOrder = nextStartOrder_++;
     if (target) {
-        r.target = Ref<GameObject>(target);
+        s.target = Ref<GameObject>(target);
         s.set(TweenState::HasTarget, true);
     }
     return Tween(this, index, r.generation);
@@ -88,8 +88,9 @@ Tween TweenEngine::create(TweenKind kind, GameObject* target, float duration) {
 Tween TweenEngine::transformTween(TweenKind kind, GameObject& target, const Vec3& to,
                                   float duration, std::uint8_t axes) {
     Tween tween = create(kind, &target, duration);
-    pool_.state(tween.index_).to = Vec4(to, 0.0f);
-    pool_.record(tween.index_).axes = axes;
+    TweenState& s = pool_.state(tween.index_);
+    s.to = Vec4(to, 0.0f);
+    s.axes = axes;
     return tween;
 }
 
@@ -121,13 +122,13 @@ Tween TweenEngine::localMoveZ(GameObject& target, float to, float duration) {
 Tween TweenEngine::rotate(GameObject& target, const Vec3& eulerTo, float duration,
                           RotateMode mode) {
     Tween tween = transformTween(TweenKind::Rotation, target, eulerTo, duration);
-    pool_.record(tween.index_).rotateMode = mode;
+    pool_.state(tween.index_).rotateMode = mode;
     return tween;
 }
 Tween TweenEngine::localRotate(GameObject& target, const Vec3& eulerTo, float duration,
                                RotateMode mode) {
     Tween tween = transformTween(TweenKind::LocalRotation, target, eulerTo, duration);
-    pool_.record(tween.index_).rotateMode = mode;
+    pool_.state(tween.index_).rotateMode = mode;
     return tween;
 }
 
@@ -249,7 +250,7 @@ template <class Matches>
 int TweenEngine::killWhere(Matches matches) {
     BusyScope busy(*this);
     int killed = 0;
-    for (std::uint32_t i = 0; i < pool_.size(); ++i) {
+    for (std::uint32_t i = 0; i < pool_.usedSize(); ++i) {
         if (!pool_.state(i).has(TweenState::Alive) || !matches(i)) continue;
         pool_.retire(i);
         ++killed;
@@ -263,7 +264,7 @@ template <class Matches>
 int TweenEngine::completeWhere(Matches matches) {
     BusyScope busy(*this);
     int completed = 0;
-    for (std::uint32_t i = 0; i < pool_.size(); ++i) {
+    for (std::uint32_t i = 0; i < pool_.usedSize(); ++i) {
         const TweenState& s = pool_.state(i);
         if (s.isRunnable() && matches(i) && completeTween(i)) ++completed;
     }
@@ -271,19 +272,17 @@ int TweenEngine::completeWhere(Matches matches) {
 }
 
 bool TweenEngine::hasTargetObject(std::uint32_t index, const GameObject& target) const {
-    const Ref<GameObject>& mine = pool_.record(index).target;
-    return pool_.state(index).has(TweenState::HasTarget) && mine.slot() == target.slot() &&
-           mine.generation() == target.generation();
+    const TweenState& s = pool_.state(index);
+    return s.has(TweenState::HasTarget) && s.target.slot() == target.slot() &&
+           s.target.generation() == target.generation();
 }
 
 bool TweenEngine::hasId(std::uint32_t index, int id) const {
-    const TweenRecord& r = pool_.record(index);
-    return r.idKind == TweenRecord::IdKind::Int && r.intId == id;
+    return pool_.state(index).idKind == TweenIdKind::Int && pool_.record(index).intId == id;
 }
 
 bool TweenEngine::hasId(std::uint32_t index, std::string_view id) const {
-    const TweenRecord& r = pool_.record(index);
-    return r.idKind == TweenRecord::IdKind::String && r.stringId == id;
+    return pool_.state(index).idKind == TweenIdKind::String && pool_.record(index).stringId == id;
 }
 
 int TweenEngine::kill(const GameObject& target) {
@@ -349,7 +348,7 @@ void TweenEngine::step(float deltaSeconds) {
 
 void TweenEngine::advance(std::uint32_t index, float seconds) {
     TweenState& s = pool_.state(index);
-    if (s.has(TweenState::HasTarget) && !pool_.record(index).target) {
+    if (s.has(TweenState::HasTarget) && !s.target) {
         pool_.retire(index);
         return;
     }
@@ -392,7 +391,7 @@ void TweenEngine::readStartValue(std::uint32_t index) {
         if (r.relative) s.to += s.from;
         return;
     }
-    GameObject* object = r.target.get();
+    GameObject* object = s.target.get();
     if (!object) {
         pool_.retire(index);
         return;
@@ -416,7 +415,7 @@ void TweenEngine::readStartValue(std::uint32_t index) {
             const Vec3 given(s.to);
             const Vec3 startEuler = eulerFromQuat(current);
             const Vec3 endEuler = r.relative ? startEuler + given : given;
-            if (r.rotateMode == RotateMode::FullTurn) {
+            if (s.rotateMode == RotateMode::FullTurn) {
                 s.from = Vec4(startEuler, 0.0f);
                 s.to = Vec4(endEuler, 0.0f);
             } else {
@@ -457,7 +456,7 @@ bool TweenEngine::apply(std::uint32_t index, float progress) {
         r.setColor(glm::mix(s.from, s.to, evaluateEase(s.ease, progress)));
         return true;
     }
-    GameObject* object = r.target.get();
+    GameObject* object = s.target.get();
     if (!object) {
         pool_.retire(index);
         return false;
@@ -474,16 +473,16 @@ void TweenEngine::applyToTransform(std::uint32_t index, GameObject& object, floa
     const float eased = evaluateEase(s.ease, progress);
     switch (s.kind) {
         case TweenKind::Position:
-            t.setPosition(mixAxes(t.position(), s, r.axes, eased));
+            t.setPosition(mixAxes(t.position(), s, s.axes, eased));
             break;
         case TweenKind::LocalPosition:
-            t.setLocalPosition(mixAxes(t.localPosition(), s, r.axes, eased));
+            t.setLocalPosition(mixAxes(t.localPosition(), s, s.axes, eased));
             break;
         case TweenKind::Rotation:
-            t.setRotation(rotationAt(s, r, eased));
+            t.setRotation(rotationAt(s, eased));
             break;
         case TweenKind::LocalRotation:
-            t.setLocalRotation(rotationAt(s, r, eased));
+            t.setLocalRotation(rotationAt(s, eased));
             break;
         case TweenKind::Scale:
             t.setLocalScale(glm::mix(Vec3(s.from), Vec3(s.to), eased));
@@ -537,7 +536,7 @@ void TweenEngine::runEndCallbacks(std::uint32_t index) {
 bool TweenEngine::completeTween(std::uint32_t index) {
     TweenState& s = pool_.state(index);
     if (s.endless()) return false;
-    if (s.has(TweenState::HasTarget) && !pool_.record(index).target) {
+    if (s.has(TweenState::HasTarget) && !s.target) {
         pool_.retire(index);
         return false;
     }

@@ -97,7 +97,7 @@ private:
 
     Tween create(TweenKind kind, GameObject* target, float duration);
     Tween transformTween(TweenKind kind, GameObject& target, const Vec3& to, float duration,
-                         std::uint8_t axes = TweenRecord::kAllAxes);
+                         std::uint8_t axes = TweenState::kAllAxes);
     Tween shake(TweenKind kind, GameObject& target, float duration, const Vec3& strength,
                 int vibrato, float randomness, bool fadeOut);
     Tween jumpTween(TweenKind kind, GameObject& target, const Vec3& to, float power, int jumps,

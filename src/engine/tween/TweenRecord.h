@@ -4,30 +4,20 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/tween/ShakePath.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenFunctions.h"
 
 namespace engine {
 
-// The part of a tween that steps seldom touch: what it belongs to, its callbacks and what only
-// some kinds need.
+// The part of a tween that steps seldom touch: its ids, its callbacks and what only some kinds
+// need.
 struct TweenRecord {
-    enum class IdKind : std::uint8_t { None, Int, String };
-    // Which axes a position tween writes (moveX touches only x, so it can run beside moveY).
-    static constexpr std::uint8_t kAllAxes = 0b111;
-
-    Ref<GameObject> target;
     std::uint32_t generation = 1;  // bumped on retirement, so old handles go inert
     std::uint64_t startOrder = 0;  // tweens that end in one step complete in this order
-    IdKind idKind = IdKind::None;
     int intId = 0;
     std::string stringId;
     bool relative = false;
-    RotateMode rotateMode = RotateMode::Shortest;
-    std::uint8_t axes = kAllAxes;
 
     TweenCallback onUpdate;
     TweenCallback onComplete;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -28,9 +30,16 @@ enum class TweenKind : std::uint8_t {
 // Where a step left the clock: inside the same play, inside a later play, or past the last one.
 enum class ClockStep : std::uint8_t { SamePlay, NewPlay, Ended };
 
-// The part of a tween that every step touches, kept to one cache line: the clock and the start
-// and end values (a float, a vector, a colour or a rotation, depending on the kind).
+// How kill and complete may find a tween besides its target.
+enum class TweenIdKind : std::uint8_t { None, Int, String };
+
+// The part of a tween that every step touches, kept to one cache line: the clock, the start and
+// end values (a float, a vector, a colour or a rotation, depending on the kind), and what a step
+// needs to reach and move its target.
 struct alignas(64) TweenState {
+    // Which axes a position tween writes (moveX touches only x, so it can run beside moveY).
+    static constexpr std::uint8_t kAllAxes = 0b111;
+
     Vec4 from{0.0f};
     Vec4 to{0.0f};
     float elapsed = 0.0f;  // seconds into the current play
@@ -41,6 +50,10 @@ struct alignas(64) TweenState {
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     std::uint8_t flags = 0;
+    std::uint8_t axes = kAllAxes;
+    RotateMode rotateMode = RotateMode::Shortest;
+    TweenIdKind idKind = TweenIdKind::None;
+    Ref<GameObject> target;  // set with HasTarget
 
     enum Flag : std::uint8_t {
         Alive = 1 << 0,
@@ -88,5 +101,6 @@ private:
     ClockStep endPlays();
     float directed(float forward) const { return has(Backward) ? 1.0f - forward : forward; }
 };
+static_assert(sizeof(TweenState) == 64, "a step reads one cache line per tween");
 
 }  // namespace engine
