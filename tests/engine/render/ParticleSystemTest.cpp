@@ -192,6 +192,24 @@ TEST_F(ParticleSystemTest, ParticlesLeaveAlongTheUpAxisWithinTheSpread) {
     EXPECT_GT(widest, 25.0f);
 }
 
+TEST_F(ParticleSystemTest, ASpreadChangedBetweenPlaysShapesTheNextBurst) {
+    system->burst = 200;
+    system->speed = 6;
+    for (const float spread : {90.0f, 10.0f, 120.0f}) {
+        system->spread = spread;
+        system->play();
+        seconds(0.25f);
+        float widest = 0;
+        for (std::size_t i = 0; i < system->particleCount(); ++i) {
+            const Vec3 travelled = glm::normalize(system->particle(i).position - Vec3(1, 2, 3));
+            const float angle = glm::degrees(std::acos(std::clamp(travelled.y, -1.0f, 1.0f)));
+            widest = std::max(widest, angle);
+        }
+        EXPECT_LE(widest, spread + 0.01f) << "spread " << spread;
+        EXPECT_GT(widest, 0.8f * spread) << "spread " << spread;
+    }
+}
+
 // The same flight seen two ways once the object has driven off and turned: followed particles
 // keep their place around it, the others stay where they were emitted.
 TEST_F(ParticleSystemTest, FollowedParticlesMoveAndTurnWithTheirObject) {
