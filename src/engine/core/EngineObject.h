@@ -23,8 +23,8 @@ public:
     static void* operator new(std::size_t bytes, std::align_val_t align) {
         return ::operator new(bytes, align);
     }
-    static void operator delete(void* memory, std::size_t bytes, std::align_val_t align) {
-        ::operator delete(memory, bytes, align);
+    static void operator delete(void* memory, std::size_t, std::align_val_t align) {
+        ::operator delete(memory, align);
     }
 
     std::uint32_t slot() const { return slot_; }

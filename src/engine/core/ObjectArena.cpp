@@ -46,6 +46,11 @@ ObjectArena& ObjectArena::instance() {
     return *arena;
 }
 
+ObjectArena::~ObjectArena() {
+    for (BlockHeader* block : spares_) freeBlock(block);
+    if (current_ && current_->live == 0) freeBlock(current_);
+}
+
 void* ObjectArena::allocate(std::size_t bytes) {
     if (bytes > kLargestBytes) return ::operator new(bytes);
     bytes = roundUp(bytes);

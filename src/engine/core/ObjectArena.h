@@ -14,6 +14,10 @@ class ObjectArena {
 public:
     static ObjectArena& instance();
     ObjectArena() { spares_.reserve(kSpareBlocks); }  // so giving a block back never allocates
+    // Gives back the blocks that hold nothing; what is still alive keeps its memory.
+    ~ObjectArena();
+    ObjectArena(const ObjectArena&) = delete;
+    ObjectArena& operator=(const ObjectArena&) = delete;
 
     void* allocate(std::size_t bytes);
     // `bytes` is the size the memory was asked for with.

@@ -7,6 +7,17 @@
 
 #include "engine/Engine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ARENA_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARENA_TEST_ASAN 1
+#endif
+#endif
+#ifdef ARENA_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 using engine::ObjectArena;
@@ -77,6 +88,26 @@ TEST(ObjectArenaTest, BigRequestsTakeNoBlock) {
     EXPECT_EQ(arena.blocksInUse(), 0u);
     static_cast<char*>(big)[ObjectArena::kLargestBytes] = 1;
     arena.deallocate(big, ObjectArena::kLargestBytes + 1);
+}
+
+// The address checker still sees a freed object as freed, and the memory not handed out yet as
+// not to be touched, although both stay in the arena's block.
+TEST(ObjectArenaTest, FreedMemoryReadsAsFreedToTheAddressChecker) {
+#ifdef ARENA_TEST_ASAN
+    ObjectArena arena;
+    void* kept = arena.allocate(96);
+    void* freed = arena.allocate(96);
+    EXPECT_EQ(__asan_region_is_poisoned(kept, 96), nullptr);
+    EXPECT_EQ(__asan_region_is_poisoned(freed, 96), nullptr);
+    arena.deallocate(freed, 96);
+    EXPECT_TRUE(__asan_address_is_poisoned(freed));
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(freed) + 95));
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(freed) + 96));  // never handed out
+    EXPECT_FALSE(__asan_address_is_poisoned(kept));
+    arena.deallocate(kept, 96);
+#else
+    GTEST_SKIP() << "built without the address checker";
+#endif
 }
 
 // Scenes of objects and components built and unloaded over and over hold the arena's memory
