@@ -36,7 +36,7 @@ void ParticleSystem::play() {
     emitting_ = true;
     playing_ = true;
     // More than the ring holds would only overwrite particles of this same burst.
-    emit(std::min(burst, static_cast<int>(capacity())));
+    emit(std::min(burst, static_cast<int>(ring_.size())));
 }
 
 void ParticleSystem::stop() {
@@ -45,11 +45,11 @@ void ParticleSystem::stop() {
 }
 
 ParticleSystem::Particle ParticleSystem::particle(std::size_t index) const {
-    const std::size_t slot = slotOf(index);
-    const float t = lifetime > 0.0f ? clamp01(ages_[slot] / lifetime) : 1.0f;
+    const Slot& slot = slotAt(index);
+    const float t = lifetime > 0.0f ? clamp01(slot.age / lifetime) : 1.0f;
     const Vec3 position = followObject
-                              ? transform().position() + transform().rotation() * positions_[slot]
-                              : positions_[slot];
+                              ? transform().position() + transform().rotation() * slot.position
+                              : slot.position;
     return {position, lerp(startSize, endSize, t), glm::mix(startColor, endColor, t)};
 }
 
@@ -83,14 +83,12 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::ensureStorage() {
     const std::size_t wanted = maxParticles > 0 ? static_cast<std::size_t>(maxParticles) : 1;
-    if (capacity() == wanted) return;
+    if (ring_.size() == wanted) return;
     if (maxParticles < 1) {
         Log::warning("ParticleSystem maxParticles is " + std::to_string(maxParticles) +
                      "; keeping room for one particle");
     }
-    positions_.assign(wanted, Vec3(0.0f));
-    velocities_.assign(wanted, Vec3(0.0f));
-    ages_.assign(wanted, 0.0f);
+    ring_.assign(wanted, Slot{});
     head_ = 0;
     count_ = 0;
 }
@@ -109,25 +107,24 @@ void ParticleSystem::simulate(float seconds) {
 
 void ParticleSystem::advanceParticles(float seconds) {
     // The live particles are at most two runs of the ring: from the head on, then from its start.
-    const std::size_t firstRun = std::min(count_, capacity() - head_);
-    advanceRun(head_, firstRun, seconds);
-    advanceRun(0, count_ - firstRun, seconds);
+    const std::size_t firstRun = std::min(count_, ring_.size() - head_);
+    advanceRun(ring_.data() + head_, firstRun, seconds);
+    advanceRun(ring_.data(), count_ - firstRun, seconds);
 }
 
-void ParticleSystem::advanceRun(std::size_t first, std::size_t count, float seconds) {
+void ParticleSystem::advanceRun(Slot* slots, std::size_t count, float seconds) {
     const float fall = gravity * seconds;
-    float* ages = ages_.data() + first;
-    Vec3* velocities = velocities_.data() + first;
-    Vec3* positions = positions_.data() + first;
-    for (std::size_t i = 0; i < count; ++i) ages[i] += seconds;
-    for (std::size_t i = 0; i < count; ++i) velocities[i].y -= fall;
-    for (std::size_t i = 0; i < count; ++i) positions[i] += velocities[i] * seconds;
+    for (Slot* slot = slots; slot != slots + count; ++slot) {
+        slot->age += seconds;
+        slot->velocity.y -= fall;
+        slot->position += slot->velocity * seconds;
+    }
 }
 
 void ParticleSystem::removeExpired() {
     // Every particle lives equally long, so the oldest, at the head, always dies first.
-    while (count_ > 0 && ages_[head_] >= lifetime) {
-        head_ = (head_ + 1) % capacity();
+    while (count_ > 0 && ring_[head_].age >= lifetime) {
+        head_ = (head_ + 1) % ring_.size();
         --count_;
     }
 }
@@ -143,7 +140,7 @@ void ParticleSystem::emitOverTime(float seconds) {
     const float whole = std::floor(pendingEmission_);
     pendingEmission_ -= whole;
     // More than the ring holds would only overwrite particles emitted in this same step.
-    emit(static_cast<int>(std::min(whole, static_cast<float>(capacity()))));
+    emit(static_cast<int>(std::min(whole, static_cast<float>(ring_.size()))));
 }
 
 void ParticleSystem::emit(int count) {
@@ -155,16 +152,14 @@ void ParticleSystem::emit(int count) {
     const Quat rotation = followObject ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : transform().rotation();
     const float cosSpread = spreadCosine();
     // The next free slot, or once the ring is full the oldest particle, which the new one replaces.
-    const std::size_t slots = capacity();
     std::size_t next = head_ + count_;
-    if (next >= slots) next -= slots;
+    if (next >= ring_.size()) next -= ring_.size();
     for (int i = 0; i < count; ++i) {
         const float share = random.range(kSlowestSpeedShare, 1.0f);
-        positions_[next] = origin;
-        velocities_[next] = rotation * randomDirection(random, cosSpread) * (speed * share);
-        ages_[next] = 0.0f;
-        if (++next == slots) next = 0;
-        if (count_ < slots) {
+        ring_[next] = {origin, rotation * randomDirection(random, cosSpread) * (speed * share),
+                       0.0f};
+        if (++next == ring_.size()) next = 0;
+        if (count_ < ring_.size()) {
             ++count_;
         } else {
             head_ = next;

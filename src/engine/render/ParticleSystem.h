@@ -66,7 +66,7 @@ public:
     // pixels over the scene; any other is drawn in the world by the scene pass.
     bool onInterface() const;
     Particle particle(std::size_t index) const;
-    std::size_t capacity() const { return ages_.size(); }
+    std::size_t capacity() const { return ring_.size(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -80,11 +80,16 @@ protected:
     void onDetach() override;
 
 private:
+    struct Slot {
+        Vec3 position{0.0f};
+        Vec3 velocity{0.0f};
+        float age = 0.0f;
+    };
+
     void ensureStorage();
     void simulate(float seconds);
     void advanceParticles(float seconds);
-    // The particles in ring slots [first, first + count).
-    void advanceRun(std::size_t first, std::size_t count, float seconds);
+    void advanceRun(Slot* slots, std::size_t count, float seconds);
     void removeExpired();
     void emitOverTime(float seconds);
     void emit(int count);
@@ -93,13 +98,9 @@ private:
     // The cosine of the cone's half-angle, worked out again only when `spread` changes: most
     // emissions place a single particle.
     float spreadCosine();
-    std::size_t slotOf(std::size_t index) const { return (head_ + index) % ages_.size(); }
+    const Slot& slotAt(std::size_t index) const { return ring_[(head_ + index) % ring_.size()]; }
 
-    // A ring of slots, one array for each quantity, so that a step moves each in a plain run
-    // the compiler can do several particles at a time.
-    std::vector<Vec3> positions_;
-    std::vector<Vec3> velocities_;
-    std::vector<float> ages_;
+    std::vector<Slot> ring_;
     float cosSpread_ = 1.0f;
     float spreadOfCos_ = std::numeric_limits<float>::quiet_NaN();  // none worked out yet
     std::size_t head_ = 0;
