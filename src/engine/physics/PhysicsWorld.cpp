@@ -18,8 +18,13 @@ constexpr float kCellSize = 2.0f;
 // they are kept in a short list instead.
 constexpr double kMaxCellsPerVolume = 64;
 
+bool reports(const Collider& collider) {
+    return !collider.isDestroyed() && collider.enabled() &&
+           collider.gameObject().activeInHierarchy();
+}
+
 bool reports(const Collider* collider) {
-    return collider && collider->enabled() && collider->gameObject().activeInHierarchy();
+    return collider && reports(*collider);
 }
 
 }  // namespace
@@ -32,11 +37,13 @@ void PhysicsWorld::step(float dt) {
     moveBodies(dt);
     placeMovedVolumes();
     sortBodyVolumes();
+    listSweptVolumes();
     contacts_.beginStep();
-    for (const std::int32_t index : bodyVolumes_) findStaticsTouching(index);
+    for (const Swept& body : sweep_) findStaticsTouching(body);
     findBodiesTouching();
     contacts_.finishStep([this](std::int32_t a, std::int32_t b) {
-        entering_.push_back({volumes_[a].collider, volumes_[b].collider});
+        entering_.push_back(
+            {Ref<Collider>(volumes_[a].collider), Ref<Collider>(volumes_[b].collider)});
     });
     deliverEnters();
 }
@@ -50,11 +57,9 @@ void PhysicsWorld::add(Collider& collider) {
         index = freeVolumes_.back();
         freeVolumes_.pop_back();
     }
-    volumes_[index].collider = Ref<Collider>(&collider);
-    volumes_[index].live = true;
+    volumes_[index].collider = &collider;
     collider.physicsIndex_ = index;
-    if (collider.slot() >= volumeBySlot_.size()) volumeBySlot_.resize(collider.slot() + 1, -1);
-    volumeBySlot_[collider.slot()] = index;
+    listByObject(index, collider.gameObject().slot());
     // Placed at the next step: a loader may still be filling in its fields.
     queue(index);
 }
@@ -64,9 +69,9 @@ void PhysicsWorld::remove(Collider& collider) {
     if (index < 0) return;
     unplace(index);
     contacts_.forget(index);
+    unlistByObject(index, collider.gameObject().slot());
     volumes_[index] = Volume{};
     freeVolumes_.push_back(index);
-    volumeBySlot_[collider.slot()] = -1;
     collider.physicsIndex_ = -1;
 }
 
@@ -89,10 +94,24 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
 }
 
 void PhysicsWorld::objectMoved(GameObject& object) {
-    for (const auto& component : object.components()) {
-        const std::uint32_t slot = component->slot();
-        if (slot < volumeBySlot_.size() && volumeBySlot_[slot] >= 0) queue(volumeBySlot_[slot]);
+    const std::uint32_t slot = object.slot();
+    if (slot >= firstVolumeOfObject_.size()) return;
+    for (std::int32_t index = firstVolumeOfObject_[slot]; index >= 0;
+         index = volumes_[index].nextOnObject) {
+        queue(index);
     }
+}
+
+void PhysicsWorld::listByObject(std::int32_t index, std::uint32_t objectSlot) {
+    if (objectSlot >= firstVolumeOfObject_.size()) firstVolumeOfObject_.resize(objectSlot + 1, -1);
+    volumes_[index].nextOnObject = firstVolumeOfObject_[objectSlot];
+    firstVolumeOfObject_[objectSlot] = index;
+}
+
+void PhysicsWorld::unlistByObject(std::int32_t index, std::uint32_t objectSlot) {
+    std::int32_t* link = &firstVolumeOfObject_[objectSlot];
+    while (*link != index) link = &volumes_[*link].nextOnObject;
+    *link = volumes_[index].nextOnObject;
 }
 
 void PhysicsWorld::queue(std::int32_t index) {
@@ -116,10 +135,9 @@ void PhysicsWorld::placeMovedVolumes() {
     for (const std::int32_t index : moved_) {
         Volume& volume = volumes_[index];
         volume.queued = false;
-        if (!volume.live) continue;
         // A volume being destroyed keeps its place until it is removed. One that takes no part
         // (a parked pool copy) is never looked at, so it is placed only once it takes part again.
-        const Collider* collider = volume.collider.get();
+        const Collider* collider = volume.collider;
         if (reports(collider)) place(index, *collider);
     }
     moved_.clear();
@@ -204,15 +222,13 @@ void PhysicsWorld::warnOnce(std::int32_t index, const Collider& collider, const 
     Log::warning("Contact volume on '" + collider.gameObject().name() + "' " + problem);
 }
 
-void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
-    const Volume& self = volumes_[bodyVolume];
-    if (!reports(self.collider.get())) return;
-    const WorldShape& shape = self.shape;
-    const Bounds& bounds = self.bounds;
+void PhysicsWorld::findStaticsTouching(const Swept& body) {
+    const WorldShape& shape = volumes_[body.volume].shape;
+    const Bounds& bounds = body.bounds;
     auto touch = [&](std::int32_t index) {
         const Volume& other = volumes_[index];
-        if (shape.overlaps(other.shape) && reports(other.collider.get()))
-            contacts_.add(bodyVolume, index);
+        if (shape.overlaps(other.shape) && reports(other.collider))
+            contacts_.add(body.volume, index);
     };
     auto touchIfNear = [&](std::int32_t index) {
         if (bounds.overlaps(volumes_[index].bounds)) touch(index);
@@ -246,19 +262,25 @@ void PhysicsWorld::sortBodyVolumes() {
     }
 }
 
-void PhysicsWorld::findBodiesTouching() {
+void PhysicsWorld::listSweptVolumes() {
     sweep_.clear();
     for (const std::int32_t index : bodyVolumes_) {
-        if (reports(volumes_[index].collider.get())) sweep_.push_back(index);
+        const Volume& volume = volumes_[index];
+        if (reports(*volume.collider)) sweep_.push_back({volume.bounds, index});
     }
+}
+
+void PhysicsWorld::findBodiesTouching() {
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const Volume& a = volumes_[sweep_[i]];
+        const Swept& a = sweep_[i];
         for (std::size_t j = i + 1; j < sweep_.size(); ++j) {
-            const Volume& b = volumes_[sweep_[j]];
+            const Swept& b = sweep_[j];
             if (b.bounds.min.z > a.bounds.max.z) break;
             if (!a.bounds.overlaps(b.bounds)) continue;
-            if (a.collider->body_ == b.collider->body_) continue;
-            if (a.shape.overlaps(b.shape)) contacts_.add(sweep_[i], sweep_[j]);
+            const Volume& first = volumes_[a.volume];
+            const Volume& second = volumes_[b.volume];
+            if (first.collider->body_ == second.collider->body_) continue;
+            if (first.shape.overlaps(second.shape)) contacts_.add(a.volume, b.volume);
         }
     }
 }
