@@ -76,11 +76,11 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
-    bodies_.emplace_back(&body);
+    bodies_.push_back(&body);
 }
 
 void PhysicsWorld::remove(Rigidbody& body) {
-    std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.slot() == body.slot(); });
+    std::erase(bodies_, &body);
 }
 
 void PhysicsWorld::colliderSilenced(Collider& collider) {
@@ -122,9 +122,8 @@ void PhysicsWorld::queue(std::int32_t index) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    for (const Ref<Rigidbody>& handle : bodies_) {
-        const Rigidbody* body = handle.get();
-        if (!body || body->isKinematic || body->velocity == Vec3(0.0f)) continue;
+    for (const Rigidbody* body : bodies_) {
+        if (body->isDestroyed() || body->isKinematic || body->velocity == Vec3(0.0f)) continue;
         if (!body->gameObject().activeInHierarchy()) continue;
         Transform& t = body->transform();
         t.setPosition(t.position() + body->velocity * dt);
@@ -144,23 +143,25 @@ void PhysicsWorld::placeMovedVolumes() {
 }
 
 void PhysicsWorld::place(std::int32_t index, const Collider& collider) {
-    const WorldShape shape = collider.worldShape();
-    const Bounds bounds = shape.bounds();
+    Volume& volume = volumes_[index];
+    // The shape is only read while placed, so it may run ahead of a volume left unplaced.
+    collider.refreshShape(volume.shape);
+    const Bounds bounds = volume.shape.bounds();
     if (!bounds.isFinite()) {
         warnOnce(index, collider, "is at no finite place; it takes part in no contacts");
         unplace(index);
         return;
     }
-    if (const char* problem = collider.shapeProblem()) warnOnce(index, collider, problem);
+    if (!volume.warned) {
+        if (const char* problem = collider.shapeProblem()) warnOnce(index, collider, problem);
+    }
     Placement target = Placement::Body;
     if (collider.body_ == Ref<Rigidbody>()) {
         target =
             grid_.cellsTouched(bounds) <= kMaxCellsPerVolume ? Placement::Grid : Placement::Large;
     }
-    Volume& volume = volumes_[index];
     const bool samePlace =
         volume.placement == target && (target != Placement::Grid || volume.bounds == bounds);
-    volume.shape = shape;
     if (samePlace) {
         volume.bounds = bounds;
         return;

@@ -93,7 +93,7 @@ private:
     std::vector<std::int32_t> bodyVolumes_;  // by the low end of their bounds along z
     std::vector<std::int32_t> largeStatics_;
     std::vector<Swept> sweep_;
-    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Rigidbody*> bodies_;  // each leaves before it is freed
     std::vector<Entering> entering_;
     SpatialHashGrid grid_;
     ContactSet contacts_;

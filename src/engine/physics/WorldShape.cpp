@@ -72,6 +72,7 @@ WorldShape WorldShape::box(const Vec3& center, const Quat& rotation, const Vec3&
     shape.kind = Kind::Box;
     shape.center = center;
     shape.axes = {rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0), rotation * Vec3(0, 0, 1)};
+    shape.rotation = rotation;
     shape.halfSize = halfSize;
     shape.reach = glm::abs(shape.axes[0]) * halfSize.x + glm::abs(shape.axes[1]) * halfSize.y +
                   glm::abs(shape.axes[2]) * halfSize.z;
