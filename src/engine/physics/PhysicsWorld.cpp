@@ -53,6 +53,7 @@ void PhysicsWorld::add(Collider& collider) {
     if (freeVolumes_.empty()) {
         index = static_cast<std::int32_t>(volumes_.size());
         volumes_.emplace_back();
+        shapes_.emplace_back();
     } else {
         index = freeVolumes_.back();
         freeVolumes_.pop_back();
@@ -71,6 +72,7 @@ void PhysicsWorld::remove(Collider& collider) {
     contacts_.forget(index);
     unlistByObject(index, collider.gameObject().slot());
     volumes_[index] = Volume{};
+    shapes_[index] = WorldShape{};
     freeVolumes_.push_back(index);
     collider.physicsIndex_ = -1;
 }
@@ -145,8 +147,9 @@ void PhysicsWorld::placeMovedVolumes() {
 void PhysicsWorld::place(std::int32_t index, const Collider& collider) {
     Volume& volume = volumes_[index];
     // The shape is only read while placed, so it may run ahead of a volume left unplaced.
-    collider.refreshShape(volume.shape);
-    const Bounds bounds = volume.shape.bounds();
+    WorldShape& shape = shapes_[index];
+    collider.refreshShape(shape);
+    const Bounds bounds = shape.bounds();
     if (!bounds.isFinite()) {
         warnOnce(index, collider, "is at no finite place; it takes part in no contacts");
         unplace(index);
@@ -224,11 +227,10 @@ void PhysicsWorld::warnOnce(std::int32_t index, const Collider& collider, const 
 }
 
 void PhysicsWorld::findStaticsTouching(const Swept& body) {
-    const WorldShape& shape = volumes_[body.volume].shape;
+    const WorldShape& shape = shapes_[body.volume];
     const Bounds& bounds = body.bounds;
     auto touch = [&](std::int32_t index) {
-        const Volume& other = volumes_[index];
-        if (shape.overlaps(other.shape) && reports(other.collider))
+        if (shape.overlaps(shapes_[index]) && reports(volumes_[index].collider))
             contacts_.add(body.volume, index);
     };
     auto touchIfNear = [&](std::int32_t index) {
@@ -278,10 +280,8 @@ void PhysicsWorld::findBodiesTouching() {
             const Swept& b = sweep_[j];
             if (b.bounds.min.z > a.bounds.max.z) break;
             if (!a.bounds.overlaps(b.bounds)) continue;
-            const Volume& first = volumes_[a.volume];
-            const Volume& second = volumes_[b.volume];
-            if (first.collider->body_ == second.collider->body_) continue;
-            if (first.shape.overlaps(second.shape)) contacts_.add(a.volume, b.volume);
+            if (volumes_[a.volume].collider->body_ == volumes_[b.volume].collider->body_) continue;
+            if (shapes_[a.volume].overlaps(shapes_[b.volume])) contacts_.add(a.volume, b.volume);
         }
     }
 }

@@ -46,11 +46,11 @@ public:
 
 private:
     enum class Placement : std::uint8_t { None, Grid, Large, Body };
+    // What a step reads of every moved or queried volume, kept small; its exact shape, needed
+    // only for candidates near each other, lies apart in shapes_.
     struct Volume {
         // Valid while listed: a volume leaves the world before its component is freed.
         Collider* collider = nullptr;
-        // Where it was when last placed: broadphase and exact test agree on one shape.
-        WorldShape shape;
         Bounds bounds;
         std::int32_t nextOnObject = -1;  // the next volume of the same object, or -1
         Placement placement = Placement::None;
@@ -85,6 +85,8 @@ private:
     static void deliver(const Ref<Collider>& receiver, const Ref<Collider>& other);
 
     std::vector<Volume> volumes_;
+    // By volume: where each was when last placed, so that broadphase and exact test agree.
+    std::vector<WorldShape> shapes_;
     std::vector<std::int32_t> freeVolumes_;
     // The first volume of each object, by the registry slot of the object: a moved object's
     // volumes are found without a look at its components.

@@ -88,10 +88,6 @@ WorldShape WorldShape::sphere(const Vec3& center, float radius) {
     return shape;
 }
 
-Bounds WorldShape::bounds() const {
-    return {center - reach, center + reach};
-}
-
 bool WorldShape::overlaps(const WorldShape& other) const {
     if (kind == Kind::Sphere && other.kind == Kind::Sphere) return spheresOverlap(*this, other);
     if (kind == Kind::Box && other.kind == Kind::Box) return boxesOverlap(*this, other);

@@ -14,7 +14,7 @@ struct WorldShape {
     static WorldShape box(const Vec3& center, const Quat& rotation, const Vec3& halfSize);
     static WorldShape sphere(const Vec3& center, float radius);
 
-    Bounds bounds() const;
+    Bounds bounds() const { return {center - reach, center + reach}; }
     // Touching counts as overlapping.
     bool overlaps(const WorldShape& other) const;
 
