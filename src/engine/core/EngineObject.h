@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace engine {
 
@@ -12,6 +14,18 @@ public:
     EngineObject(const EngineObject&);
     EngineObject& operator=(const EngineObject&) = delete;
     virtual ~EngineObject();
+
+    // Objects and components are made in the object arena, side by side in the order they are
+    // made (see ObjectArena).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* memory, std::size_t bytes);
+    // Over-aligned kinds cannot share the arena's blocks.
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return ::operator new(bytes, align);
+    }
+    static void operator delete(void* memory, std::size_t, std::align_val_t align) {
+        ::operator delete(memory, align);
+    }
 
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }

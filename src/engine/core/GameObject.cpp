@@ -21,6 +21,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    if (isDestroyed()) world_->joinedDestroyed_ = true;
     added.onAttach();
     if (Behaviour* b = added.asBehaviour(); b && activeInHierarchy_) world_->queueAwake(*b);
     return added;

@@ -325,7 +325,9 @@ void World::flushDestroys() {
             if (Behaviour* b = c->asBehaviour()) retire(*b);
         }
         for (GameObject* object : destroying_) {
-            markSubtreeDestroyed(*object);  // children attached since the request go too
+            // Marked when asked for; marked again once something joined a destroyed object, so
+            // that it goes with it.
+            if (joinedDestroyed_) markSubtreeDestroyed(*object);
             retireSubtree(*object);
         }
         removeDestroyedFromLists();
@@ -353,6 +355,7 @@ void World::flushDestroys() {
         destroying_.clear();
         destroyingComponents_.clear();
     }
+    joinedDestroyed_ = false;  // whatever was destroyed is gone now
 }
 
 void World::freeRetired() {
@@ -401,7 +404,9 @@ void World::quit() {
 void World::parentChanged(GameObject& object) {
     // Called only when the parent really changed: an object that is a root now had a parent
     // before, so it is not listed yet.
-    if (!object.transform().parent()) {
+    const Transform* parent = object.transform().parent();
+    if (parent && parent->gameObject().isDestroyed()) joinedDestroyed_ = true;
+    if (!parent) {
         if (!object.isAsset()) roots_.push_back(&object);
         // Retired and then made a root by a destroy step: the freeing must sweep it out of the
         // roots.

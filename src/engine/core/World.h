@@ -133,6 +133,9 @@ private:
     // The slots of the objects retired in this round of a flush, freed at its end.
     std::vector<std::size_t> freeingSlots_;
     bool rootFreed_ = false;
+    // Something joined an object already marked destroyed (a child or a component): the flush
+    // must mark the destroyed subtrees again so that it goes with them.
+    bool joinedDestroyed_ = false;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> awakeQueue_;
     std::vector<Behaviour*> startQueue_;

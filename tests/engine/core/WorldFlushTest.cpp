@@ -29,6 +29,15 @@ public:
     void OnDestroy() override { piece->setParent(nullptr, false); }
 };
 
+// Notes, in its destroy step, whether a handle to its object already reads as absent.
+class Witness : public engine::Behaviour {
+public:
+    void OnDestroy() override {
+        destroyed.push_back(gameObject().name() +
+                            (engine::Ref(&gameObject()).get() ? " alive" : " absent"));
+    }
+};
+
 class WorldFlushTest : public ::testing::Test {
 protected:
     void SetUp() override { destroyed.clear(); }
@@ -70,6 +79,43 @@ TEST_F(WorldFlushTest, AnObjectMadeARootAfterItsDestroyStepsLeavesTheRootsWhenFr
     EXPECT_EQ(world().objectCount(), 1u);
     EXPECT_EQ(world().roots(), (std::vector<GameObject*>{&keep}));
     EXPECT_EQ(keep.transform().childCount(), 0u);
+}
+
+// What joins an object after its destroy was asked for, before the end of the frame, goes with it:
+// its destroy steps see it already gone, as those of the object's own parts do.
+TEST_F(WorldFlushTest, WhatJoinsADestroyedObjectBeforeTheFlushGoesWithIt) {
+    struct Case {
+        const char* what;
+        void (*join)(engine::World&, GameObject& destroyedHolder);
+    };
+    const std::vector<Case> cases = {
+        {"a child made under it",
+         [](engine::World& w, GameObject& holder) {
+             w.createObject("Late", &holder.transform()).addComponent<Witness>();
+         }},
+        {"a root moved under it",
+         [](engine::World& w, GameObject& holder) {
+             GameObject& late = w.createObject("Late");
+             late.addComponent<Witness>();
+             late.transform().setParent(&holder.transform());
+         }},
+        {"a component added to it",
+         [](engine::World&, GameObject& holder) { holder.addComponent<Witness>(); }},
+    };
+    for (const Case& c : cases) {
+        destroyed.clear();
+        engine::Engine fresh{7};
+        engine::World& w = fresh.world();
+        GameObject& keep = w.createObject("Keep");
+        GameObject& holder = w.createObject("Holder", &keep.transform());
+        w.destroy(holder);
+        c.join(w, holder);
+        w.flushDestroys();
+        ASSERT_EQ(destroyed.size(), 1u) << c.what;
+        EXPECT_EQ(destroyed[0].substr(destroyed[0].find(' ') + 1), "absent") << c.what;
+        EXPECT_EQ(w.objectCount(), 1u) << c.what;
+        EXPECT_EQ(w.roots(), (std::vector<GameObject*>{&keep})) << c.what;
+    }
 }
 
 // Many rounds of creating and destroying: the world lists exactly what is alive, in creation
