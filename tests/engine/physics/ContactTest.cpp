@@ -331,6 +331,35 @@ TEST_F(ContactTest, ParentMovedByCodeCarriesItsVolumes) {
     EXPECT_EQ(seen(kart), Names{"Coin"});
 }
 
+// An object carrying three volumes loses one of them, then moves onto three karts: the two it
+// keeps go with it, whichever of the three was removed.
+class RemovedVolumeOfAMovingObjectTest : public ContactTest,
+                                         public ::testing::WithParamInterface<int> {};
+
+TEST_P(RemovedVolumeOfAMovingObjectTest, TheOthersStillFollowTheObject) {
+    const float lanes[] = {-10.0f, 0.0f, 10.0f};
+    std::vector<GameObject*> karts;
+    for (const float x : lanes) karts.push_back(&body("Kart", Vec3(x, 0, 0)));
+    GameObject& gate = engine.world().createObject("Gate");
+    gate.transform().setPosition(Vec3(0, 0, 300));
+    std::vector<SphereCollider*> volumes;
+    for (const float x : lanes) {
+        volumes.push_back(&gate.addComponent<SphereCollider>());
+        volumes.back()->center = Vec3(x, 0, 0);
+    }
+    step();
+    engine.world().destroy(*volumes[GetParam()]);
+    engine.world().flushDestroys();
+    gate.transform().setPosition(Vec3(0, 0, 0));
+    step();
+    for (int lane = 0; lane < 3; ++lane) {
+        EXPECT_EQ(seen(*karts[lane]), lane == GetParam() ? Names{} : Names{"Gate"})
+            << "kart in lane " << lane;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfThree, RemovedVolumeOfAMovingObjectTest, ::testing::Values(0, 1, 2));
+
 TEST_F(ContactTest, ReparentingUnderABodyMakesAVolumeReport) {
     GameObject& kart = body("Kart", Vec3(0, 0, 50));
     GameObject& magnet = volume("Magnet", Vec3(0, 0, 0));
