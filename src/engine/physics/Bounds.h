@@ -12,11 +12,9 @@ struct Bounds {
     Vec3 max{0.0f};
 
     bool operator==(const Bounds&) const = default;
-    // All six comparisons without a branch between them: in a broadphase most candidates fail
-    // on one axis or another, and a branch per axis would guess wrong often.
     bool overlaps(const Bounds& o) const {
-        return (min.x <= o.max.x) & (max.x >= o.min.x) & (min.y <= o.max.y) & (max.y >= o.min.y) &
-               (min.z <= o.max.z) & (max.z >= o.min.z);
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
+               min.z <= o.max.z && max.z >= o.min.z;
     }
     bool isFinite() const {
         return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) &&

@@ -126,7 +126,6 @@ void PhysicsWorld::queue(std::int32_t index) {
 void PhysicsWorld::moveBodies(float dt) {
     for (const Rigidbody* body : bodies_) {
         if (body->isDestroyed() || body->isKinematic || body->velocity == Vec3(0.0f)) continue;
-        if (!body->gameObject().activeInHierarchy()) continue;
         Transform& t = body->transform();
         t.setPosition(t.position() + body->velocity * dt);
     }

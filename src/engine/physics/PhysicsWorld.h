@@ -31,7 +31,7 @@ public:
     // One fixed step: move non-kinematic bodies by velocity × dt, test overlaps, deliver enters.
     void step(float dt);
 
-    // Volumes and bodies register themselves while attached.
+    // Volumes register themselves while attached, bodies while attached and active.
     void add(Collider& collider);
     void remove(Collider& collider);
     void add(Rigidbody& body);
@@ -95,7 +95,8 @@ private:
     std::vector<std::int32_t> bodyVolumes_;  // by the low end of their bounds along z
     std::vector<std::int32_t> largeStatics_;
     std::vector<Swept> sweep_;
-    std::vector<Rigidbody*> bodies_;  // each leaves before it is freed
+    // Bodies active in the hierarchy; each leaves before it is freed or goes inactive.
+    std::vector<Rigidbody*> bodies_;
     std::vector<Entering> entering_;
     SpatialHashGrid grid_;
     ContactSet contacts_;
