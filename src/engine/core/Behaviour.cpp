@@ -17,8 +17,4 @@ void Behaviour::setEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject().activeInHierarchy();
-}
-
 }  // namespace engine

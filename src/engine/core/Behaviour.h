@@ -25,7 +25,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Defined with GameObject, since every step list asks it of every entry.
+    inline bool isActiveAndEnabled() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

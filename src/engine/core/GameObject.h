@@ -132,6 +132,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
+
 template <class T>
 T* Component::getComponent() const {
     return owner_ ? owner_->getComponent<T>() : nullptr;
