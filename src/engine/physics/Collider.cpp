@@ -76,18 +76,24 @@ void Collider::findBody() {
     if (physicsIndex_ >= 0) context::physics().colliderChanged(*this);
 }
 
-WorldShape BoxCollider::worldShape() const {
+WorldShape Collider::worldShape() const {
+    WorldShape shape;
+    refreshShape(shape);
+    return shape;
+}
+
+void BoxCollider::refreshShape(WorldShape& shape) const {
     const Transform& t = transform();
     const Vec3 at = t.transformPoint(center);
     const Quat rotation = t.rotation();
     const Vec3 halfSize = glm::abs(size * t.lossyScale()) * 0.5f;
-    if (!hasLastShape_ || rotation != lastRotation_ || halfSize != lastShape_.halfSize) {
-        lastShape_ = WorldShape::box(at, rotation, halfSize);
-        lastRotation_ = rotation;
-        hasLastShape_ = true;
+    // A moving box seldom turns or changes size: then its axes and reach still hold.
+    if (shape.kind == WorldShape::Kind::Box && rotation == shape.rotation &&
+        halfSize == shape.halfSize) {
+        shape.center = at;
+    } else {
+        shape = WorldShape::box(at, rotation, halfSize);
     }
-    lastShape_.center = at;
-    return lastShape_;
 }
 
 void BoxCollider::reflect(FieldVisitor& v) {
@@ -100,11 +106,11 @@ const char* BoxCollider::shapeProblem() const {
     return nullptr;
 }
 
-WorldShape SphereCollider::worldShape() const {
+void SphereCollider::refreshShape(WorldShape& shape) const {
     const Transform& t = transform();
     const Vec3 scale = glm::abs(t.lossyScale());
     const float largest = std::max(scale.x, std::max(scale.y, scale.z));
-    return WorldShape::sphere(t.transformPoint(center), std::abs(radius) * largest);
+    shape = WorldShape::sphere(t.transformPoint(center), std::abs(radius) * largest);
 }
 
 void SphereCollider::reflect(FieldVisitor& v) {

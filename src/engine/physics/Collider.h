@@ -29,7 +29,7 @@ public:
 
     Vec3 center{0.0f};
 
-    virtual WorldShape worldShape() const = 0;
+    WorldShape worldShape() const;
     Bounds worldBounds() const { return worldShape().bounds(); }
     void reflect(FieldVisitor& v) override;
 
@@ -45,6 +45,9 @@ private:
 
     // What is wrong with the authored shape, or nullptr.
     virtual const char* shapeProblem() const = 0;
+    // Brings `shape`, where the volume was when last placed (or a default shape), up to where it
+    // is now, reusing what has not changed.
+    virtual void refreshShape(WorldShape& shape) const = 0;
     void findBody();
 
     bool enabled_ = true;
@@ -56,28 +59,22 @@ private:
 class BoxCollider final : public Collider {
 public:
     Vec3 size{1.0f};
-    WorldShape worldShape() const override;
     void reflect(FieldVisitor& v) override;
 
 private:
     const char* shapeProblem() const override;
-
-    // A moving box seldom turns or changes size: its axes and reach are kept from the last time,
-    // with the turn they were worked out for.
-    mutable WorldShape lastShape_;
-    mutable Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool hasLastShape_ = false;
+    void refreshShape(WorldShape& shape) const override;
 };
 
 // A sphere around `center`, its radius scaled by the largest axis of its object's scale.
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
-    WorldShape worldShape() const override;
     void reflect(FieldVisitor& v) override;
 
 private:
     const char* shapeProblem() const override;
+    void refreshShape(WorldShape& shape) const override;
 };
 
 }  // namespace engine

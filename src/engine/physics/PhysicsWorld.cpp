@@ -18,8 +18,13 @@ constexpr float kCellSize = 2.0f;
 // they are kept in a short list instead.
 constexpr double kMaxCellsPerVolume = 64;
 
+bool reports(const Collider& collider) {
+    return !collider.isDestroyed() && collider.enabled() &&
+           collider.gameObject().activeInHierarchy();
+}
+
 bool reports(const Collider* collider) {
-    return collider && collider->enabled() && collider->gameObject().activeInHierarchy();
+    return collider && reports(*collider);
 }
 
 }  // namespace
@@ -32,11 +37,13 @@ void PhysicsWorld::step(float dt) {
     moveBodies(dt);
     placeMovedVolumes();
     sortBodyVolumes();
+    listSweptVolumes();
     contacts_.beginStep();
-    for (const std::int32_t index : bodyVolumes_) findStaticsTouching(index);
+    for (const Swept& body : sweep_) findStaticsTouching(body);
     findBodiesTouching();
     contacts_.finishStep([this](std::int32_t a, std::int32_t b) {
-        entering_.push_back({volumes_[a].collider, volumes_[b].collider});
+        entering_.push_back(
+            {Ref<Collider>(volumes_[a].collider), Ref<Collider>(volumes_[b].collider)});
     });
     deliverEnters();
 }
@@ -46,15 +53,14 @@ void PhysicsWorld::add(Collider& collider) {
     if (freeVolumes_.empty()) {
         index = static_cast<std::int32_t>(volumes_.size());
         volumes_.emplace_back();
+        shapes_.emplace_back();
     } else {
         index = freeVolumes_.back();
         freeVolumes_.pop_back();
     }
-    volumes_[index].collider = Ref<Collider>(&collider);
-    volumes_[index].live = true;
+    volumes_[index].collider = &collider;
     collider.physicsIndex_ = index;
-    if (collider.slot() >= volumeBySlot_.size()) volumeBySlot_.resize(collider.slot() + 1, -1);
-    volumeBySlot_[collider.slot()] = index;
+    listByObject(index, collider.gameObject().slot());
     // Placed at the next step: a loader may still be filling in its fields.
     queue(index);
 }
@@ -64,18 +70,19 @@ void PhysicsWorld::remove(Collider& collider) {
     if (index < 0) return;
     unplace(index);
     contacts_.forget(index);
+    unlistByObject(index, collider.gameObject().slot());
     volumes_[index] = Volume{};
+    shapes_[index] = WorldShape{};
     freeVolumes_.push_back(index);
-    volumeBySlot_[collider.slot()] = -1;
     collider.physicsIndex_ = -1;
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
-    bodies_.emplace_back(&body);
+    bodies_.push_back(&body);
 }
 
 void PhysicsWorld::remove(Rigidbody& body) {
-    std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.slot() == body.slot(); });
+    std::erase(bodies_, &body);
 }
 
 void PhysicsWorld::colliderSilenced(Collider& collider) {
@@ -89,10 +96,24 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
 }
 
 void PhysicsWorld::objectMoved(GameObject& object) {
-    for (const auto& component : object.components()) {
-        const std::uint32_t slot = component->slot();
-        if (slot < volumeBySlot_.size() && volumeBySlot_[slot] >= 0) queue(volumeBySlot_[slot]);
+    const std::uint32_t slot = object.slot();
+    if (slot >= firstVolumeOfObject_.size()) return;
+    for (std::int32_t index = firstVolumeOfObject_[slot]; index >= 0;
+         index = volumes_[index].nextOnObject) {
+        queue(index);
     }
+}
+
+void PhysicsWorld::listByObject(std::int32_t index, std::uint32_t objectSlot) {
+    if (objectSlot >= firstVolumeOfObject_.size()) firstVolumeOfObject_.resize(objectSlot + 1, -1);
+    volumes_[index].nextOnObject = firstVolumeOfObject_[objectSlot];
+    firstVolumeOfObject_[objectSlot] = index;
+}
+
+void PhysicsWorld::unlistByObject(std::int32_t index, std::uint32_t objectSlot) {
+    std::int32_t* link = &firstVolumeOfObject_[objectSlot];
+    while (*link != index) link = &volumes_[*link].nextOnObject;
+    *link = volumes_[index].nextOnObject;
 }
 
 void PhysicsWorld::queue(std::int32_t index) {
@@ -103,10 +124,8 @@ void PhysicsWorld::queue(std::int32_t index) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    for (const Ref<Rigidbody>& handle : bodies_) {
-        const Rigidbody* body = handle.get();
-        if (!body || body->isKinematic || body->velocity == Vec3(0.0f)) continue;
-        if (!body->gameObject().activeInHierarchy()) continue;
+    for (const Rigidbody* body : bodies_) {
+        if (body->isDestroyed() || body->isKinematic || body->velocity == Vec3(0.0f)) continue;
         Transform& t = body->transform();
         t.setPosition(t.position() + body->velocity * dt);
     }
@@ -116,33 +135,35 @@ void PhysicsWorld::placeMovedVolumes() {
     for (const std::int32_t index : moved_) {
         Volume& volume = volumes_[index];
         volume.queued = false;
-        if (!volume.live) continue;
         // A volume being destroyed keeps its place until it is removed. One that takes no part
         // (a parked pool copy) is never looked at, so it is placed only once it takes part again.
-        const Collider* collider = volume.collider.get();
+        const Collider* collider = volume.collider;
         if (reports(collider)) place(index, *collider);
     }
     moved_.clear();
 }
 
 void PhysicsWorld::place(std::int32_t index, const Collider& collider) {
-    const WorldShape shape = collider.worldShape();
+    Volume& volume = volumes_[index];
+    // The shape is only read while placed, so it may run ahead of a volume left unplaced.
+    WorldShape& shape = shapes_[index];
+    collider.refreshShape(shape);
     const Bounds bounds = shape.bounds();
     if (!bounds.isFinite()) {
         warnOnce(index, collider, "is at no finite place; it takes part in no contacts");
         unplace(index);
         return;
     }
-    if (const char* problem = collider.shapeProblem()) warnOnce(index, collider, problem);
+    if (!volume.warned) {
+        if (const char* problem = collider.shapeProblem()) warnOnce(index, collider, problem);
+    }
     Placement target = Placement::Body;
     if (collider.body_ == Ref<Rigidbody>()) {
         target =
             grid_.cellsTouched(bounds) <= kMaxCellsPerVolume ? Placement::Grid : Placement::Large;
     }
-    Volume& volume = volumes_[index];
     const bool samePlace =
         volume.placement == target && (target != Placement::Grid || volume.bounds == bounds);
-    volume.shape = shape;
     if (samePlace) {
         volume.bounds = bounds;
         return;
@@ -204,15 +225,12 @@ void PhysicsWorld::warnOnce(std::int32_t index, const Collider& collider, const 
     Log::warning("Contact volume on '" + collider.gameObject().name() + "' " + problem);
 }
 
-void PhysicsWorld::findStaticsTouching(std::int32_t bodyVolume) {
-    const Volume& self = volumes_[bodyVolume];
-    if (!reports(self.collider.get())) return;
-    const WorldShape& shape = self.shape;
-    const Bounds& bounds = self.bounds;
+void PhysicsWorld::findStaticsTouching(const Swept& body) {
+    const WorldShape& shape = shapes_[body.volume];
+    const Bounds& bounds = body.bounds;
     auto touch = [&](std::int32_t index) {
-        const Volume& other = volumes_[index];
-        if (shape.overlaps(other.shape) && reports(other.collider.get()))
-            contacts_.add(bodyVolume, index);
+        if (shape.overlaps(shapes_[index]) && reports(volumes_[index].collider))
+            contacts_.add(body.volume, index);
     };
     auto touchIfNear = [&](std::int32_t index) {
         if (bounds.overlaps(volumes_[index].bounds)) touch(index);
@@ -246,19 +264,23 @@ void PhysicsWorld::sortBodyVolumes() {
     }
 }
 
-void PhysicsWorld::findBodiesTouching() {
+void PhysicsWorld::listSweptVolumes() {
     sweep_.clear();
     for (const std::int32_t index : bodyVolumes_) {
-        if (reports(volumes_[index].collider.get())) sweep_.push_back(index);
+        const Volume& volume = volumes_[index];
+        if (reports(*volume.collider)) sweep_.push_back({volume.bounds, index});
     }
+}
+
+void PhysicsWorld::findBodiesTouching() {
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const Volume& a = volumes_[sweep_[i]];
+        const Swept& a = sweep_[i];
         for (std::size_t j = i + 1; j < sweep_.size(); ++j) {
-            const Volume& b = volumes_[sweep_[j]];
+            const Swept& b = sweep_[j];
             if (b.bounds.min.z > a.bounds.max.z) break;
             if (!a.bounds.overlaps(b.bounds)) continue;
-            if (a.collider->body_ == b.collider->body_) continue;
-            if (a.shape.overlaps(b.shape)) contacts_.add(sweep_[i], sweep_[j]);
+            if (volumes_[a.volume].collider->body_ == volumes_[b.volume].collider->body_) continue;
+            if (shapes_[a.volume].overlaps(shapes_[b.volume])) contacts_.add(a.volume, b.volume);
         }
     }
 }

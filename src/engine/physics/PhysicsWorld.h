@@ -31,7 +31,7 @@ public:
     // One fixed step: move non-kinematic bodies by velocity × dt, test overlaps, deliver enters.
     void step(float dt);
 
-    // Volumes and bodies register themselves while attached.
+    // Volumes register themselves while attached, bodies while attached and active.
     void add(Collider& collider);
     void remove(Collider& collider);
     void add(Rigidbody& body);
@@ -46,15 +46,22 @@ public:
 
 private:
     enum class Placement : std::uint8_t { None, Grid, Large, Body };
+    // What a step reads of every moved or queried volume, kept small; its exact shape, needed
+    // only for candidates near each other, lies apart in shapes_.
     struct Volume {
-        Ref<Collider> collider;
-        // Where it was when last placed: broadphase and exact test agree on one shape.
-        WorldShape shape;
+        // Valid while listed: a volume leaves the world before its component is freed.
+        Collider* collider = nullptr;
         Bounds bounds;
+        std::int32_t nextOnObject = -1;  // the next volume of the same object, or -1
         Placement placement = Placement::None;
-        bool live = false;
         bool queued = false;  // waits in moved_
         bool warned = false;  // its bad shape was reported
+    };
+    // A body volume that takes part in this step, with its bounds beside it so that the sweep
+    // reads one short array.
+    struct Swept {
+        Bounds bounds;
+        std::int32_t volume;
     };
     struct Entering {
         Ref<Collider> a;
@@ -68,22 +75,28 @@ private:
     void insert(std::int32_t index, Placement placement);
     void unplace(std::int32_t index);
     void warnOnce(std::int32_t index, const Collider& collider, const char* problem);
+    void listByObject(std::int32_t index, std::uint32_t objectSlot);
+    void unlistByObject(std::int32_t index, std::uint32_t objectSlot);
     void sortBodyVolumes();
-    void findStaticsTouching(std::int32_t bodyVolume);
+    void listSweptVolumes();
+    void findStaticsTouching(const Swept& body);
     void findBodiesTouching();
     void deliverEnters();
     static void deliver(const Ref<Collider>& receiver, const Ref<Collider>& other);
 
     std::vector<Volume> volumes_;
+    // By volume: where each was when last placed, so that broadphase and exact test agree.
+    std::vector<WorldShape> shapes_;
     std::vector<std::int32_t> freeVolumes_;
-    // Volume index by the registry slot of its component: finds the volumes of a moved object
-    // without a cast per component.
-    std::vector<std::int32_t> volumeBySlot_;
+    // The first volume of each object, by the registry slot of the object: a moved object's
+    // volumes are found without a look at its components.
+    std::vector<std::int32_t> firstVolumeOfObject_;
     std::vector<std::int32_t> moved_;
     std::vector<std::int32_t> bodyVolumes_;  // by the low end of their bounds along z
     std::vector<std::int32_t> largeStatics_;
-    std::vector<std::int32_t> sweep_;
-    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Swept> sweep_;
+    // Bodies active in the hierarchy; each leaves before it is freed or goes inactive.
+    std::vector<Rigidbody*> bodies_;
     std::vector<Entering> entering_;
     SpatialHashGrid grid_;
     ContactSet contacts_;

@@ -13,7 +13,7 @@ void Rigidbody::reflect(FieldVisitor& v) {
 }
 
 void Rigidbody::onAttach() {
-    if (!gameObject().isAsset()) context::physics().add(*this);
+    if (!gameObject().isAsset() && gameObject().activeInHierarchy()) context::physics().add(*this);
     // A second body on the same object changes nothing: the volumes keep the first.
     const Rigidbody* first = gameObject().rigidbody();
     if (first && !first->isDestroyed()) return;
@@ -27,6 +27,15 @@ void Rigidbody::onDetach() {
     // Only a body removed on its own leaves volumes behind. Otherwise its object goes with it,
     // and during teardown the objects around it may already be freed.
     if (isDestroyed() && !gameObject().isDestroyed()) rebindVolumesBelow(gameObject());
+}
+
+void Rigidbody::onActiveChanged(bool activeInHierarchy) {
+    if (gameObject().isAsset()) return;
+    if (activeInHierarchy) {
+        context::physics().add(*this);
+    } else {
+        context::physics().remove(*this);
+    }
 }
 
 Rigidbody* Rigidbody::nextBodyOnObject() const {

@@ -19,6 +19,9 @@ public:
 protected:
     void onAttach() override;
     void onDetach() override;
+    // Only bodies active in the hierarchy are listed for moving: parked pool copies cost a step
+    // nothing.
+    void onActiveChanged(bool activeInHierarchy) override;
 
 private:
     // Volumes cache the body they belong to; this one may have become (or stopped being) it.

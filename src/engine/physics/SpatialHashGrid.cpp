@@ -1,31 +1,13 @@
 #include "engine/physics/SpatialHashGrid.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
-// Far beyond any level, yet every cell coordinate and span still fits an int.
-constexpr float kCellLimit = float(1 << 28);
 constexpr std::size_t kInitialBuckets = 1024;
 }  // namespace
 
 SpatialHashGrid::SpatialHashGrid(float cellSize)
     : inverseCellSize_(1.0f / cellSize), buckets_(kInitialBuckets) {}
-
-glm::ivec2 SpatialHashGrid::cellOf(const Vec3& point) const {
-    // floor() is a library call on baseline x86-64; clamping first keeps the conversion defined.
-    auto floorToCell = [this](float v) {
-        const float scaled = std::clamp(v * inverseCellSize_, -kCellLimit, kCellLimit);
-        const int truncated = static_cast<int>(scaled);
-        return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
-    };
-    return {floorToCell(point.x), floorToCell(point.z)};
-}
-
-SpatialHashGrid::CellRange SpatialHashGrid::cellsOf(const Bounds& bounds) const {
-    return {cellOf(bounds.min), cellOf(bounds.max)};
-}
 
 double SpatialHashGrid::count(const CellRange& cells) {
     const glm::dvec2 span = glm::dvec2(cells.max - cells.min) + 1.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
 
     explicit SpatialHashGrid(float cellSize);
 
-    CellRange cellsOf(const Bounds& bounds) const;
+    CellRange cellsOf(const Bounds& bounds) const {
+        return {cellOf(bounds.min), cellOf(bounds.max)};
+    }
     // How many cells the bounds touch; a double, since far-flung bounds overflow any integer.
     double cellsTouched(const Bounds& bounds) const { return count(cellsOf(bounds)); }
     static double count(const CellRange& cells);
@@ -67,7 +70,18 @@ private:
         std::int32_t next = -1;
     };
 
-    glm::ivec2 cellOf(const Vec3& point) const;
+    // Far beyond any level, yet every cell coordinate and span still fits an int.
+    static constexpr float kCellLimit = float(1 << 28);
+
+    glm::ivec2 cellOf(const Vec3& point) const {
+        return {floorToCell(point.x), floorToCell(point.z)};
+    }
+    // floor() is a library call on baseline x86-64; clamping first keeps the conversion defined.
+    int floorToCell(float v) const {
+        const float scaled = std::clamp(v * inverseCellSize_, -kCellLimit, kCellLimit);
+        const int truncated = static_cast<int>(scaled);
+        return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
+    }
     // Two overlapping items both list the cell holding the low corner of their overlap; only
     // there is the pair reported, so that it comes once however many cells they share. Cells
     // grow with position, so that cell is the larger of the cells of their low corners.

@@ -72,6 +72,7 @@ WorldShape WorldShape::box(const Vec3& center, const Quat& rotation, const Vec3&
     shape.kind = Kind::Box;
     shape.center = center;
     shape.axes = {rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0), rotation * Vec3(0, 0, 1)};
+    shape.rotation = rotation;
     shape.halfSize = halfSize;
     shape.reach = glm::abs(shape.axes[0]) * halfSize.x + glm::abs(shape.axes[1]) * halfSize.y +
                   glm::abs(shape.axes[2]) * halfSize.z;
@@ -85,10 +86,6 @@ WorldShape WorldShape::sphere(const Vec3& center, float radius) {
     shape.radius = radius;
     shape.reach = Vec3(radius);
     return shape;
-}
-
-Bounds WorldShape::bounds() const {
-    return {center - reach, center + reach};
 }
 
 bool WorldShape::overlaps(const WorldShape& other) const {

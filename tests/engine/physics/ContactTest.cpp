@@ -250,6 +250,48 @@ TEST_F(ContactTest, InactiveBodyDoesNotMove) {
     EXPECT_EQ(bullet.transform().position(), Vec3(0, 0, 0));
 }
 
+// However a body went out of play and came back, it moves again, once per step.
+enum class BackInPlay { SwitchedOffAndOn, OffForAStep, ParkedUnderAnInactiveParent };
+
+std::ostream& operator<<(std::ostream& out, BackInPlay way) {
+    static const char* const names[] = {"switched off and on", "off for a step",
+                                        "parked under an inactive parent"};
+    return out << names[static_cast<int>(way)];
+}
+
+class BodyBackInPlayTest : public ContactTest, public ::testing::WithParamInterface<BackInPlay> {};
+
+TEST_P(BodyBackInPlayTest, MovesAgainOncePerStep) {
+    GameObject& bullet = body("Bullet", Vec3(0, 0, 0), false, Vec3(0, 0, 10));
+    step();
+    switch (GetParam()) {
+        case BackInPlay::SwitchedOffAndOn:
+            bullet.setActive(false);
+            bullet.setActive(true);
+            break;
+        case BackInPlay::OffForAStep:
+            bullet.setActive(false);
+            step();
+            bullet.setActive(true);
+            break;
+        case BackInPlay::ParkedUnderAnInactiveParent: {
+            GameObject& rack = engine.world().createObject("Rack");
+            rack.setActive(false);
+            bullet.transform().setParent(&rack.transform());
+            step();
+            bullet.transform().setParent(nullptr);
+            break;
+        }
+    }
+    step(2);
+    EXPECT_NEAR(bullet.transform().position().z, 0.6f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BodyBackInPlayTest,
+                         ::testing::Values(BackInPlay::SwitchedOffAndOn, BackInPlay::OffForAStep,
+                                           BackInPlay::ParkedUnderAnInactiveParent),
+                         testing_support::NameAsPrinted());
+
 TEST_F(ContactTest, VolumesWithoutABodyNeverReport) {
     GameObject& a = volume("A", Vec3(0, 0, 0));
     GameObject& b = volume("B", Vec3(0.5f, 0, 0));
@@ -330,6 +372,35 @@ TEST_F(ContactTest, ParentMovedByCodeCarriesItsVolumes) {
     step();
     EXPECT_EQ(seen(kart), Names{"Coin"});
 }
+
+// An object carrying three volumes loses one of them, then moves onto three karts: the two it
+// keeps go with it, whichever of the three was removed.
+class RemovedVolumeOfAMovingObjectTest : public ContactTest,
+                                         public ::testing::WithParamInterface<int> {};
+
+TEST_P(RemovedVolumeOfAMovingObjectTest, TheOthersStillFollowTheObject) {
+    const float lanes[] = {-10.0f, 0.0f, 10.0f};
+    std::vector<GameObject*> karts;
+    for (const float x : lanes) karts.push_back(&body("Kart", Vec3(x, 0, 0)));
+    GameObject& gate = engine.world().createObject("Gate");
+    gate.transform().setPosition(Vec3(0, 0, 300));
+    std::vector<SphereCollider*> volumes;
+    for (const float x : lanes) {
+        volumes.push_back(&gate.addComponent<SphereCollider>());
+        volumes.back()->center = Vec3(x, 0, 0);
+    }
+    step();
+    engine.world().destroy(*volumes[GetParam()]);
+    engine.world().flushDestroys();
+    gate.transform().setPosition(Vec3(0, 0, 0));
+    step();
+    for (int lane = 0; lane < 3; ++lane) {
+        EXPECT_EQ(seen(*karts[lane]), lane == GetParam() ? Names{} : Names{"Gate"})
+            << "kart in lane " << lane;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfThree, RemovedVolumeOfAMovingObjectTest, ::testing::Values(0, 1, 2));
 
 TEST_F(ContactTest, ReparentingUnderABodyMakesAVolumeReport) {
     GameObject& kart = body("Kart", Vec3(0, 0, 50));
