@@ -3,14 +3,6 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORBKART_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORBKART_ARENA_ASAN 1
-#endif
-#endif
-
 #ifdef ORBKART_ARENA_ASAN
 #include <sanitizer/asan_interface.h>
 #endif

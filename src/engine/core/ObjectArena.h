@@ -3,6 +3,16 @@
 #include <cstddef>
 #include <vector>
 
+// Defined when built with the address checker: the arena then marks memory it holds but has not
+// handed out as not to be touched.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORBKART_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBKART_ARENA_ASAN 1
+#endif
+#endif
+
 namespace engine {
 
 // Where scene objects and their components live. Memory is taken from the heap in large blocks and

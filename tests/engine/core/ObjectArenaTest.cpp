@@ -7,14 +7,7 @@
 
 #include "engine/Engine.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ARENA_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ARENA_TEST_ASAN 1
-#endif
-#endif
-#ifdef ARENA_TEST_ASAN
+#ifdef ORBKART_ARENA_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -93,7 +86,7 @@ TEST(ObjectArenaTest, BigRequestsTakeNoBlock) {
 // The address checker still sees a freed object as freed, and the memory not handed out yet as
 // not to be touched, although both stay in the arena's block.
 TEST(ObjectArenaTest, FreedMemoryReadsAsFreedToTheAddressChecker) {
-#ifdef ARENA_TEST_ASAN
+#ifdef ORBKART_ARENA_ASAN
     ObjectArena arena;
     void* kept = arena.allocate(96);
     void* freed = arena.allocate(96);
