@@ -52,4 +52,22 @@ BENCHMARK(BM_SceneTeardown)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// Loading a scene of N objects: like its unloading, the time per object must stay flat as N grows.
+void BM_SceneBuild(benchmark::State& state) {
+    engine::Engine engine(1);
+    for (auto _ : state) {
+        buildTrack(engine.world(), state.range(0));
+        state.PauseTiming();
+        engine.world().unloadScene();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SceneBuild)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace

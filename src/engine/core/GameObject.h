@@ -127,6 +127,7 @@ private:
     int movementWatchers_ = 0;
     std::size_t worldSlot_ = 0;  // where the world keeps it
     bool retired_ = false;       // its destroy steps ran: it is freed at the end of the frame
+    bool listedAsRoot_ = false;  // in the world's roots, so that a new child never searches them
     Rigidbody* rigidbody_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

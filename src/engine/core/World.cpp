@@ -91,7 +91,7 @@ GameObject& World::makeObject(std::string name, Transform* parent, bool asset) {
     if (parent) {
         object.transform().setParent(parent, false);
     } else if (!object.asset_) {
-        roots_.push_back(&object);
+        listRoot(object);
     }
     return object;
 }
@@ -135,7 +135,7 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
         copy.activeInHierarchy_ = false;
         copy.transform().setParent(parent, false);
     } else {
-        roots_.push_back(&copy);
+        listRoot(copy);
         copy.activeInHierarchy_ = copy.activeSelf_;
     }
     for (const auto& component : original.components()) {
@@ -402,20 +402,26 @@ void World::quit() {
 }
 
 void World::parentChanged(GameObject& object) {
-    // Called only when the parent really changed: an object that is a root now had a parent
-    // before, so it is not listed yet.
+    // Called only when the parent really changed.
     const Transform* parent = object.transform().parent();
     if (parent && parent->gameObject().isDestroyed()) joinedDestroyed_ = true;
     if (!parent) {
-        if (!object.isAsset()) roots_.push_back(&object);
+        if (!object.isAsset()) listRoot(object);
         // Retired and then made a root by a destroy step: the freeing must sweep it out of the
         // roots.
         if (object.retired_) rootFreed_ = true;
         return;
     }
+    if (!object.listedAsRoot_) return;
+    object.listedAsRoot_ = false;
     // Searched from the end, where pooled copies handed out at the top level were listed.
     const auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
-    if (it != roots_.rend()) roots_.erase(std::next(it).base());
+    roots_.erase(std::next(it).base());
+}
+
+void World::listRoot(GameObject& object) {
+    object.listedAsRoot_ = true;
+    roots_.push_back(&object);
 }
 
 }  // namespace engine

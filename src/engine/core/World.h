@@ -122,6 +122,7 @@ private:
     void freeRetired();
     void squeezeFreedSlots();
     void parentChanged(GameObject& object);
+    void listRoot(GameObject& object);
     void objectMoved(GameObject& object) {
         if (moveListener_) moveListener_->objectMoved(object);
     }

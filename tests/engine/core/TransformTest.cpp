@@ -198,6 +198,30 @@ TEST_F(TransformTest, ChildrenByIndexAndPathAndNoCycles) {
     EXPECT_EQ(root.transform().parent(), nullptr) << "a node never goes under its own descendant";
 }
 
+TEST_F(TransformTest, TheTopLevelListFollowsEveryChangeOfParent) {
+    using List = std::vector<engine::GameObject*>;
+    auto& a = world.createObject("A");
+    auto& b = world.createObject("B");
+    auto& made = world.createObject("Made", &a.transform());
+    auto& asset = world.createAsset("Asset");
+    EXPECT_EQ(world.roots(), (List{&a, &b})) << "made under a parent, never listed";
+    b.transform().setParent(&made.transform());
+    EXPECT_EQ(world.roots(), (List{&a}));
+    b.transform().setParent(nullptr);
+    made.transform().setParent(nullptr);
+    EXPECT_EQ(world.roots(), (List{&a, &b, &made}));
+    b.transform().setParent(&made.transform());
+    made.transform().setParent(&a.transform());
+    EXPECT_EQ(world.roots(), (List{&a})) << "each listed once, so each leaves at once";
+    asset.transform().setParent(&a.transform());
+    asset.transform().setParent(nullptr);
+    EXPECT_EQ(world.roots(), (List{&a})) << "assets are never listed";
+    world.destroy(b);
+    b.transform().setParent(nullptr);
+    world.flushDestroys();
+    EXPECT_EQ(world.roots(), (List{&a})) << "destroyed, then moved to the top level";
+}
+
 TEST_F(TransformTest, InactiveParentMakesChildrenInactiveInTheHierarchy) {
     auto& root = world.createObject("Root");
     auto& child = world.createObject("Child", &root.transform());
