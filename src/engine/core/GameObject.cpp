@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     for (auto& component : components_) component->onDetach();

@@ -117,20 +117,22 @@ private:
     void notifyHierarchyChanged();
     void refreshActiveInHierarchy();
 
-    World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What every frame and every teardown reads comes first, beside the destroyed flag, so that
+    // it shares a cache line or two; the names come last.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool asset_ = false;
     bool survivesSceneLoad_ = false;
-    int movementWatchers_ = 0;
-    std::size_t worldSlot_ = 0;  // where the world keeps it
     bool retired_ = false;       // its destroy steps ran: it is freed at the end of the frame
     bool listedAsRoot_ = false;  // in the world's roots, so that a new child never searches them
+    int movementWatchers_ = 0;
+    World* world_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::size_t worldSlot_ = 0;  // where the world keeps it
     Rigidbody* rigidbody_ = nullptr;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 bool Behaviour::isActiveAndEnabled() const {
