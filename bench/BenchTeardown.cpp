@@ -32,6 +32,11 @@ void buildTrack(engine::World& world, long objects) {
     }
 }
 
+// Scenes of 1,000 to 20,000 objects, with the time's growth fitted against N.
+void sceneSizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
 // Unloading a scene of N objects: the time per object must stay flat as N grows (each doubling
 // at most about doubles the time).
 void BM_SceneTeardown(benchmark::State& state) {
@@ -45,12 +50,7 @@ void BM_SceneTeardown(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SceneTeardown)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_SceneTeardown)->Apply(sceneSizes);
 
 // Loading a scene of N objects: like its unloading, the time per object must stay flat as N grows.
 void BM_SceneBuild(benchmark::State& state) {
@@ -63,11 +63,6 @@ void BM_SceneBuild(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SceneBuild)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_SceneBuild)->Apply(sceneSizes);
 
 }  // namespace
