@@ -250,11 +250,11 @@ template <class Matches>
 int TweenEngine::killWhere(Matches matches) {
     BusyScope busy(*this);
     int killed = 0;
-    for (std::uint32_t i = 0; i < pool_.usedSize(); ++i) {
-        if (!pool_.state(i).has(TweenState::Alive) || !matches(i)) continue;
+    pool_.forEachAlive(pool_.usedSize(), [&](std::uint32_t i) {
+        if (!matches(i)) return;
         pool_.retire(i);
         ++killed;
-    }
+    });
     return killed;
 }
 
@@ -264,10 +264,9 @@ template <class Matches>
 int TweenEngine::completeWhere(Matches matches) {
     BusyScope busy(*this);
     int completed = 0;
-    for (std::uint32_t i = 0; i < pool_.usedSize(); ++i) {
-        const TweenState& s = pool_.state(i);
-        if (s.isRunnable() && matches(i) && completeTween(i)) ++completed;
-    }
+    pool_.forEachAlive(pool_.usedSize(), [&](std::uint32_t i) {
+        if (pool_.state(i).isRunnable() && matches(i) && completeTween(i)) ++completed;
+    });
     return completed;
 }
 
@@ -325,21 +324,14 @@ void TweenEngine::step(float deltaSeconds) {
     }
     BusyScope busy(*this);
     // Slots that callbacks hand out meanwhile hold newborns, which wait for the next step anyway.
-    const std::uint32_t count = pool_.usedSize();
-    for (std::uint32_t first = 0; first < count; first += TweenPool::kChunkSize) {
-        // A chunk's slots sit side by side and never move.
-        TweenState* states = &pool_.state(first);
-        FloatSetter* setters = &pool_.floatSetter(first);
-        const std::uint32_t inChunk = std::min(TweenPool::kChunkSize, count - first);
-        for (std::uint32_t k = 0; k < inChunk; ++k) {
-            TweenState& s = states[k];
-            if (s.isPlainFloat() && s.elapsed + deltaSeconds < s.duration) {
-                setters[k](s.advanceInsidePlay(deltaSeconds));
-            } else if (s.isRunnable()) {
-                advance(first + k, deltaSeconds);
-            }
+    pool_.forEachAlive(pool_.usedSize(), [&](std::uint32_t index) {
+        TweenState& s = pool_.state(index);
+        if (s.isPlainFloat() && s.elapsed + deltaSeconds < s.duration) {
+            pool_.floatSetter(index)(s.advanceInsidePlay(deltaSeconds));
+        } else if (s.isRunnable()) {
+            advance(index, deltaSeconds);
         }
-    }
+    });
     sortEndedByStartOrder();
     // By index: a callback may end more tweens (complete) while this runs.
     for (std::size_t i = 0; i < endedInStep_.size(); ++i) runEndCallbacks(endedInStep_[i]);

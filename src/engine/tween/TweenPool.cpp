@@ -12,6 +12,7 @@ std::uint32_t TweenPool::acquire(bool newborn) {
     TweenState& s = state(index);
     s = TweenState{};
     s.set(TweenState::Alive, true);
+    markAlive(index, true);
     s.set(TweenState::Newborn, newborn);
     if (newborn) newborns_.push_back(index);
     ++liveCount_;
@@ -22,6 +23,7 @@ void TweenPool::retire(std::uint32_t index) {
     TweenState& s = state(index);
     if (!s.has(TweenState::Alive)) return;
     s.set(TweenState::Alive, false);
+    markAlive(index, false);
     TweenRecord& r = record(index);
     ++r.generation;
     if (r.generation == 0) r.generation = 1;  // 0 is the generation of empty handles
@@ -38,6 +40,12 @@ void TweenPool::release() {
         free_.push_back(index);
     }
     retired_.clear();
+}
+
+void TweenPool::markAlive(std::uint32_t index, bool alive) {
+    std::uint64_t& word = chunk(index).alive[(index % kChunkSize) / kWordBits];
+    const std::uint64_t bit = std::uint64_t{1} << (index % kWordBits);
+    word = alive ? word | bit : word & ~bit;
 }
 
 void TweenPool::grow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,19 @@ public:
     std::uint32_t size() const { return static_cast<std::uint32_t>(chunks_.size()) * kChunkSize; }
     // Every slot ever handed out lies below this; those above have never held a tween.
     std::uint32_t usedSize() const { return used_; }
+    // Calls visit(index) for each slot below `end` that holds a tween, in index order, without
+    // reading the empty ones. The slots are looked at 64 at a time as the walk reaches them: a
+    // slot ended meanwhile may still be visited, so `visit` checks the state as it finds it.
+    template <class Visit>
+    void forEachAlive(std::uint32_t end, Visit visit) const {
+        for (std::uint32_t first = 0; first < end; first += kWordBits) {
+            const Chunk& c = chunk(first);
+            for (std::uint64_t bits = c.alive[(first % kChunkSize) / kWordBits]; bits != 0;
+                 bits &= bits - 1) {
+                visit(first + static_cast<std::uint32_t>(std::countr_zero(bits)));
+            }
+        }
+    }
     std::size_t liveCount() const { return liveCount_; }
 
     TweenState& state(std::uint32_t index) { return chunk(index).states[index % kChunkSize]; }
@@ -48,7 +62,10 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kWordBits = 64;
+    static_assert(kChunkSize % kWordBits == 0);
     struct Chunk {
+        std::uint64_t alive[kChunkSize / kWordBits] = {};  // a bit for each slot holding a tween
         TweenState states[kChunkSize];
         FloatSetter floatSetters[kChunkSize];
         TweenRecord records[kChunkSize];
@@ -56,6 +73,7 @@ private:
 
     Chunk& chunk(std::uint32_t index) { return *chunks_[index / kChunkSize]; }
     const Chunk& chunk(std::uint32_t index) const { return *chunks_[index / kChunkSize]; }
+    void markAlive(std::uint32_t index, bool alive);
     void grow();
 
     std::vector<std::unique_ptr<Chunk>> chunks_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,6 +186,38 @@ TEST_F(TweenLifetimeTest, EveryRunningTweenIsSteppedWhateverItsSlot) {
         for (const Watched& w : watched) EXPECT_EQ(w.value, 5.0f);
         tweens.killAll();
     }
+}
+
+// Slots left empty between running tweens, across groups of slots and chunks, are skipped: the
+// rest still update in the order they were made, and a slot handed out again steps in its place.
+TEST_F(TweenLifetimeTest, UpdatesKeepTheOrderOfTheSlotsAcrossEmptyOnes) {
+    constexpr int kCount = 300;
+    std::vector<int> updated;
+    std::vector<Tween> handles;
+    for (int i = 0; i < kCount; ++i) {
+        handles.push_back(tweens.value(0.0f, 1.0f, 1.0f, [](float) {}).onUpdate([&updated, i] {
+            updated.push_back(i);
+        }));
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 3 == 0 || (i >= 60 && i < 140)) {
+            handles[i].kill();
+        } else {
+            expected.push_back(i);
+        }
+    }
+    tweens.step(0.1f);
+    EXPECT_EQ(updated, expected);
+
+    // The step gave the killed slots back: a new tween takes one and is stepped once, among
+    // the survivors in their order.
+    updated.clear();
+    tweens.value(0.0f, 1.0f, 1.0f, [](float) {}).onUpdate([&updated] { updated.push_back(-1); });
+    tweens.step(0.1f);
+    EXPECT_EQ(std::count(updated.begin(), updated.end(), -1), 1);
+    std::erase(updated, -1);
+    EXPECT_EQ(updated, expected);
 }
 
 TEST_F(TweenLifetimeTest, CallbacksMayKillAndCompleteOtherTweensAndTheirOwn) {
