@@ -39,7 +39,8 @@ protected:
     virtual void onAttach() {}
     // Just before the component is freed.
     virtual void onDetach() {}
-    // When its object or an ancestor was re-parented.
+    // When its object or an ancestor was re-parented; only while the object is asked to watch
+    // its hierarchy for it (GameObject::watchHierarchy).
     virtual void onHierarchyChanged() {}
     // When its object became active or inactive in the hierarchy.
     virtual void onActiveChanged(bool /*activeInHierarchy*/) {}

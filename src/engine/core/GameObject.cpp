@@ -38,7 +38,9 @@ void GameObject::onParentChanged() {
 }
 
 void GameObject::notifyHierarchyChanged() {
-    for (auto& component : components_) component->onHierarchyChanged();
+    if (hierarchyWatchers_ > 0) {
+        for (auto& component : components_) component->onHierarchyChanged();
+    }
     for (Transform* child : transform_.children()) child->gameObject().notifyHierarchyChanged();
 }
 

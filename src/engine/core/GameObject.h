@@ -104,6 +104,8 @@ public:
 
     // Volumes on this object ask to hear when it moves, so the broadphase can refresh them.
     void watchMovement(int delta) { movementWatchers_ += delta; }
+    // Components that ask to hear when the object's ancestors change; the others are not told.
+    void watchHierarchy(int delta) { hierarchyWatchers_ += delta; }
 
 private:
     friend class Transform;
@@ -126,6 +128,7 @@ private:
     bool retired_ = false;       // its destroy steps ran: it is freed at the end of the frame
     bool listedAsRoot_ = false;  // in the world's roots, so that a new child never searches them
     int movementWatchers_ = 0;
+    int hierarchyWatchers_ = 0;
     World* world_;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t worldSlot_ = 0;  // where the world keeps it

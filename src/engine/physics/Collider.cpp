@@ -36,6 +36,7 @@ void Collider::reflect(FieldVisitor& v) {
 }
 
 void Collider::onAttach() {
+    gameObject().watchHierarchy(1);  // a new parent may bring a body
     // Templates never take part in contacts; their copies register themselves.
     if (!gameObject().isAsset()) {
         gameObject().watchMovement(1);
@@ -45,6 +46,7 @@ void Collider::onAttach() {
 }
 
 void Collider::onDetach() {
+    gameObject().watchHierarchy(-1);
     if (physicsIndex_ < 0) return;
     gameObject().watchMovement(-1);
     context::physics().remove(*this);
