@@ -12,9 +12,8 @@
 namespace engine {
 
 // Slots for tweens, grown in fixed chunks that never move, so a callback running from a slot
-// stays valid while it starts new tweens; the slots of one chunk lie side by side, so a step can
-// walk them with a pointer. Retired slots are only reused after release(), which the engine
-// calls once no callback can be running.
+// stays valid while it starts new tweens. Retired slots are only reused after release(), which
+// the engine calls once no callback can be running.
 class TweenPool {
 public:
     static constexpr std::uint32_t kChunkSize = 128;
