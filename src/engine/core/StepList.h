@@ -77,13 +77,24 @@ private:
         std::uint64_t wakeOrder;
         bool listed;
     };
+    // The first entry that woke no earlier than `b`. A scene is built and torn down in wake order,
+    // so the entry sought is most often the end or the one after the last found: those are tried
+    // before a search, and a build or a teardown finds each entry in constant time.
     std::vector<Entry>::iterator find(const Behaviour& b) {
-        return std::lower_bound(
-            items_.begin(), items_.end(), b.wakeOrder(),
-            [](const Entry& e, std::uint64_t order) { return e.wakeOrder < order; });
+        const std::uint64_t order = b.wakeOrder();
+        if (items_.empty() || items_.back().wakeOrder < order) return items_.end();
+        std::size_t at = nextGuess_;
+        if (at >= items_.size() || items_[at].wakeOrder != order) {
+            const auto wokeBefore = [](const Entry& e, std::uint64_t o) { return e.wakeOrder < o; };
+            const auto found = std::lower_bound(items_.begin(), items_.end(), order, wokeBefore);
+            at = static_cast<std::size_t>(found - items_.begin());
+        }
+        nextGuess_ = at + 1;
+        return items_.begin() + static_cast<std::ptrdiff_t>(at);
     }
 
     std::vector<Entry> items_;
+    std::size_t nextGuess_ = 0;  // a guess only: checked before use, so it may be stale
     std::size_t unlisted_ = 0;
     std::size_t members_ = 0;
 };

@@ -108,4 +108,31 @@ TEST_F(StepListTest, DestroyedBehaviourStepsNoMoreAndTheRestKeepTheirOrder) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A", "C", "D", "E"}));
 }
 
+// Switched off and on in runs, in wake order and out of it, with new behaviours woken between:
+// after each round the pass runs exactly those switched on, in the order they woke.
+TEST_F(StepListTest, EveryMixOfSwitchesLeavesOutExactlyTheOnesSwitchedOff) {
+    for (const char* name : {"F", "G", "H", "I", "J", "K", "L"}) {
+        steppers.push_back(&engine.world().createObject(name).addComponent<Stepper>());
+    }
+    frame();
+    const std::vector<std::vector<char>> rounds{
+        {'A', 'B', 'C', 'D'}, {'D', 'C', 'B', 'A'},           {'K', 'B', 'E', 'C'},
+        {'L', 'L', 'A', 'H'}, {'B', 'D', 'F', 'H', 'J', 'L'}, {'L', 'J', 'H', 'F', 'D', 'B'}};
+    std::vector<bool> on(steppers.size(), true);
+    for (const auto& round : rounds) {
+        for (const char name : round) {
+            const auto i = static_cast<std::size_t>(name - 'A');
+            on[i] = !on[i];
+            stepper(name).setEnabled(on[i]);
+        }
+        journal.clear();
+        frame();
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < steppers.size(); ++i) {
+            if (on[i]) expected.push_back(steppers[i]->gameObject().name());
+        }
+        EXPECT_EQ(journal, expected);
+    }
+}
+
 }  // namespace
