@@ -361,8 +361,10 @@ void World::flushDestroys() {
 void World::freeRetired() {
     // Freed one by one in the order they were made: freeing gives back their contact volumes,
     // whose order numbers the next ones and so the order of contacts. The slot numbers are
-    // sorted, not the objects, so that sorting a big teardown does not wander over its memory.
-    std::sort(freeingSlots_.begin(), freeingSlots_.end());
+    // sorted, not the objects, so that sorting a big teardown does not wander over its memory. A
+    // scene retired root by root in the order it was built comes in order already.
+    if (!std::is_sorted(freeingSlots_.begin(), freeingSlots_.end()))
+        std::sort(freeingSlots_.begin(), freeingSlots_.end());
     if (rootFreed_) std::erase_if(roots_, [](const GameObject* o) { return o->retired_; });
     rootFreed_ = false;
     for (const std::size_t slot : freeingSlots_) objects_[slot].reset();

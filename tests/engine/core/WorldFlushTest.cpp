@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,15 @@ public:
         destroyed.push_back(gameObject().name() +
                             (engine::Ref(&gameObject()).get() ? " alive" : " absent"));
     }
+};
+
+// Notes its object's name as it is freed.
+class FreeWitness : public engine::Component {
+protected:
+    void onDetach() override { freed.push_back(gameObject().name()); }
+
+public:
+    static inline std::vector<std::string> freed;
 };
 
 class WorldFlushTest : public ::testing::Test {
@@ -115,6 +125,29 @@ TEST_F(WorldFlushTest, WhatJoinsADestroyedObjectBeforeTheFlushGoesWithIt) {
         EXPECT_EQ(destroyed[0].substr(destroyed[0].find(' ') + 1), "absent") << c.what;
         EXPECT_EQ(w.objectCount(), 1u) << c.what;
         EXPECT_EQ(w.roots(), (std::vector<GameObject*>{&keep})) << c.what;
+    }
+}
+
+// Objects go in the order they were made, whatever the order they were destroyed in: freeing
+// hands back their contact volumes, whose reuse orders the contacts of the objects made next.
+TEST_F(WorldFlushTest, ObjectsAreFreedInTheOrderTheyWereMade) {
+    const std::vector<std::vector<std::string>> destroyOrders{
+        {"A", "B", "C", "D"}, {"D", "C", "B", "A"}, {"C", "A", "D", "B"}, {"B", "D"}};
+    for (const auto& order : destroyOrders) {
+        SCOPED_TRACE(order.front() + "...");
+        std::map<std::string, GameObject*> made;
+        for (const char* name : {"A", "B", "C", "D"}) {
+            GameObject& object = world().createObject(name);
+            object.addComponent<FreeWitness>();
+            made[name] = &object;
+        }
+        FreeWitness::freed.clear();
+        for (const std::string& name : order) world().destroy(*made[name]);
+        world().flushDestroys();
+        std::vector<std::string> expected = order;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FreeWitness::freed, expected);
+        world().unloadScene();
     }
 }
 
