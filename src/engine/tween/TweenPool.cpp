@@ -11,8 +11,7 @@ std::uint32_t TweenPool::acquire(bool newborn) {
     used_ = std::max(used_, index + 1);
     TweenState& s = state(index);
     s = TweenState{};
-    s.set(TweenState::Alive, true);
-    markAlive(index, true);
+    setAlive(index, true);
     s.set(TweenState::Newborn, newborn);
     if (newborn) newborns_.push_back(index);
     ++liveCount_;
@@ -22,8 +21,7 @@ std::uint32_t TweenPool::acquire(bool newborn) {
 void TweenPool::retire(std::uint32_t index) {
     TweenState& s = state(index);
     if (!s.has(TweenState::Alive)) return;
-    s.set(TweenState::Alive, false);
-    markAlive(index, false);
+    setAlive(index, false);
     TweenRecord& r = record(index);
     ++r.generation;
     if (r.generation == 0) r.generation = 1;  // 0 is the generation of empty handles
@@ -42,7 +40,8 @@ void TweenPool::release() {
     retired_.clear();
 }
 
-void TweenPool::markAlive(std::uint32_t index, bool alive) {
+void TweenPool::setAlive(std::uint32_t index, bool alive) {
+    state(index).set(TweenState::Alive, alive);
     std::uint64_t& word = chunk(index).alive[(index % kChunkSize) / kWordBits];
     const std::uint64_t bit = std::uint64_t{1} << (index % kWordBits);
     word = alive ? word | bit : word & ~bit;

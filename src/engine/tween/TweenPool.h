@@ -72,7 +72,8 @@ private:
 
     Chunk& chunk(std::uint32_t index) { return *chunks_[index / kChunkSize]; }
     const Chunk& chunk(std::uint32_t index) const { return *chunks_[index / kChunkSize]; }
-    void markAlive(std::uint32_t index, bool alive);
+    // The state's flag and the chunk's bit, always together.
+    void setAlive(std::uint32_t index, bool alive);
     void grow();
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
