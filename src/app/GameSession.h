@@ -84,13 +84,14 @@ private:
     TraceWriter trace_;
     RunSummary summary_;
     ScriptInput script_;
-    AutoPlayer autoPlayer_;
     engine::SceneLoader loader_;
     // Outlives the engine, so that the settings save what they still hold before it goes.
     std::unique_ptr<engine::SaveLock> saveLock_;
     bool savingOff_ = false;
     std::uint64_t noticeShownForScene_ = 0;
     std::unique_ptr<engine::Engine> engine_;
+    // Goes before the engine: it listens to the world's movements.
+    AutoPlayer autoPlayer_;
     engine::InputSource* driver_ = nullptr;
     // Owned by the engine; null headless.
     engine::WindowAudio* windowAudio_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/TrackScanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -42,12 +43,34 @@ float halfWidthOf(const engine::GameObject& object, float guess) {
 
 }  // namespace
 
+TrackScanner::~TrackScanner() {
+    forget();
+}
+
 void TrackScanner::scan(engine::World& world) {
-    noted_.clear();
+    forget();
+    world_ = &world;
+    world.addMoveListener(*this);
     for (engine::GameObject* root : world.roots()) {
         if (!root->isAsset()) note(*root);
     }
     items_.reserve(noted_.size());
+    std::uint32_t slots = 0;
+    for (const Noted& noted : noted_) slots = std::max(slots, noted.object.slot() + 1);
+    moved_.assign(slots, true);  // every place is read at the first look
+}
+
+void TrackScanner::forget() {
+    for (const Noted& noted : noted_) {
+        if (engine::GameObject* object = noted.object.get()) object->watchMovement(-1);
+    }
+    noted_.clear();
+    if (world_) world_->removeMoveListener(*this);
+    world_ = nullptr;
+}
+
+void TrackScanner::objectMoved(engine::GameObject& object) {
+    if (object.slot() < moved_.size()) moved_[object.slot()] = true;
 }
 
 // Hidden objects too: a gift box's orb shows only once the box bursts.
@@ -97,6 +120,7 @@ void TrackScanner::add(engine::GameObject& object, Kind kind, float guessedHalfW
          engine::Ref<engine::Collider>(object.getComponent<engine::Collider>()),
          engine::Ref<game::GateBehaviour>(object.getComponent<game::GateBehaviour>()),
          engine::Ref<game::EnemyBehaviour>(object.getComponent<game::EnemyBehaviour>())});
+    object.watchMovement(1);
 }
 
 float TrackScanner::LazyDamage::get() {
@@ -112,9 +136,8 @@ bool TrackScanner::inPlay(const Noted& noted, const engine::GameObject& object) 
     return !volume || volume->enabled();
 }
 
-AutoSteer::Item TrackScanner::itemAt(const Noted& noted, const engine::Vec3& p,
-                                     LazyDamage& kartDamagePerSecond) {
-    AutoSteer::Item item{noted.kind, p.x, p.z, noted.halfWidth, 0.0f, true};
+AutoSteer::Item TrackScanner::itemAt(const Noted& noted, LazyDamage& kartDamagePerSecond) {
+    AutoSteer::Item item{noted.kind, noted.x, noted.z, noted.halfWidth, 0.0f, true};
     if (const game::GateBehaviour* gate = noted.gate.get()) {
         // A locked gate's number is still to be earned: worth little until it opens.
         item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
@@ -124,23 +147,34 @@ AutoSteer::Item TrackScanner::itemAt(const Noted& noted, const engine::Vec3& p,
     return item;
 }
 
+bool TrackScanner::refreshPlace(Noted& noted) {
+    const std::uint32_t slot = noted.object.slot();
+    if (!moved_[slot]) return true;
+    const engine::GameObject* object = noted.object.get();
+    if (!object) return false;
+    // Reading the place makes the transform fresh again, so its next move is heard.
+    const engine::Vec3 p = object->transform().position();
+    noted.x = p.x;
+    noted.z = p.z;
+    moved_[slot] = false;
+    return true;
+}
+
 const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
                                                         const DamageReader& kartDamagePerSecond) {
     items_.clear();
     LazyDamage damage{kartDamagePerSecond};
-    // One pass: what was destroyed never comes back, so it is dropped where it is met.
+    // One pass: what was destroyed never comes back, so it is dropped where it is found gone.
     auto kept = noted_.begin();
     for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
-        const engine::GameObject* object = noted->object.get();
-        if (!object) continue;
+        if (!refreshPlace(*noted)) continue;
+        // Where it is first: most of the track is out of view, and that test reads no object.
+        const bool outOfView = noted->z < kartZ || noted->z > kartZ + AutoSteer::kLookAhead;
+        const engine::GameObject* object = outOfView ? nullptr : noted->object.get();
+        if (!outOfView && !object) continue;
         if (kept != noted) *kept = *noted;
         ++kept;
-        // Where it is first: most of the track is out of view, and that test reads no other
-        // object, where the one for being in play reads the volume's.
-        const engine::Vec3 p = object->transform().position();
-        if (p.z < kartZ || p.z > kartZ + AutoSteer::kLookAhead) continue;
-        if (!inPlay(*noted, *object)) continue;
-        items_.push_back(itemAt(*noted, p, damage));
+        if (object && inPlay(*noted, *object)) items_.push_back(itemAt(*noted, damage));
     }
     noted_.erase(kept, noted_.end());
     return items_;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/InplaceFunction.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
 namespace game {
@@ -18,15 +19,25 @@ namespace app {
 // Tells the autoplay planner what lies on the track: once per level it notes every track object
 // the planner cares about, with the parts it reads, and every frame it lists those still in play
 // ahead of the kart, with their present place and worth. Keeps its lists, so a frame allocates
-// nothing, and looks up no component in a frame.
-class TrackScanner {
+// nothing, and looks up no component in a frame. It keeps where each object was and hears from
+// the world which ones moved, so that a frame reads only those and the ones within the
+// look-ahead, not the whole track.
+class TrackScanner final : public engine::MoveListener {
 public:
+    TrackScanner() = default;
+    // Stops listening: the world it scanned must still be there.
+    ~TrackScanner() override;
+    TrackScanner(const TrackScanner&) = delete;
+    TrackScanner& operator=(const TrackScanner&) = delete;
+
     // Notes the track objects of the level just loaded.
     void scan(engine::World& world);
     // The kart's damage per second, read only when an enemy is in view.
     using DamageReader = engine::InplaceFunction<float()>;
     // What is still in play within the planner's look-ahead of `kartZ`, where it is now.
     const std::vector<AutoSteer::Item>& items(float kartZ, const DamageReader& kartDamagePerSecond);
+
+    void objectMoved(engine::GameObject& object) override;
 
 private:
     struct Noted {
@@ -36,7 +47,12 @@ private:
         engine::Ref<engine::Collider> volume;  // none for an object without one
         engine::Ref<game::GateBehaviour> gate;
         engine::Ref<game::EnemyBehaviour> enemy;
+        // Where it was when last read; read again once it has moved.
+        float x = 0.0f;
+        float z = 0.0f;
     };
+    // Stops watching what was noted and the world it is in.
+    void forget();
     void note(engine::GameObject& object);
     void noteItself(engine::GameObject& object);
     void noteByTag(engine::GameObject& object);
@@ -49,10 +65,16 @@ private:
         float get();
     };
     static bool inPlay(const Noted& noted, const engine::GameObject& object);
-    static AutoSteer::Item itemAt(const Noted& noted, const engine::Vec3& p,
-                                  LazyDamage& kartDamagePerSecond);
+    static AutoSteer::Item itemAt(const Noted& noted, LazyDamage& kartDamagePerSecond);
 
+    // Re-reads the object's place if it moved since the last read; false once it is gone.
+    bool refreshPlace(Noted& noted);
+
+    engine::World* world_ = nullptr;
     std::vector<Noted> noted_;
+    // By the object's handle slot: moved since its place was last read. A slot whose object went
+    // is marked by whatever takes the slot over, which only sends its entry to be found gone.
+    std::vector<bool> moved_;
     std::vector<AutoSteer::Item> items_;
 };
 

@@ -22,7 +22,7 @@ Engine::Engine(std::uint64_t seed)
     Registry::activate(&registry_);
     world_ = std::make_unique<World>();
     physics_ = std::make_unique<PhysicsWorld>(*world_);
-    world_->setMoveListener(physics_.get());
+    world_->addMoveListener(*physics_);
 }
 
 Engine::~Engine() {

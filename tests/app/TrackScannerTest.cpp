@@ -131,6 +131,118 @@ INSTANTIATE_TEST_SUITE_P(
                  {Kind::Money, Kind::Boost, Kind::Ramp}}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return param.param.name; });
 
+// A track object moved between looks is listed where it is at each look, whether it moved itself
+// or was carried by what holds it, and however often it moved in between.
+struct MoveCase {
+    std::string name;
+    bool carried;  // its holder moves rather than the object itself
+    float startZ;
+    struct Look {
+        std::vector<float> movesTo;  // the places it goes through before the look
+        bool listed;
+    };
+    std::vector<Look> looks;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrackScannerMoveTest
+    : public testing_support::EngineFixture<::testing::TestWithParam<MoveCase>> {
+protected:
+    TrackScannerMoveTest() : EngineFixture(5) {
+        // No contact volume: nothing else asks to hear of its moves.
+        engine.setSceneBuilder([this](engine::World& world, const std::string&) {
+            engine::GameObject& holder = world.createObject("Holder");
+            engine::GameObject& money = world.createObject("Money", &holder.transform());
+            money.setTag("Money");
+            place(GetParam().carried ? holder : money, GetParam().startZ);
+            moved = GetParam().carried ? &holder.transform() : &money.transform();
+        });
+        engine.loadScene("Track");
+        engine.frame(1.0f / 60.0f);
+    }
+
+    static void place(engine::GameObject& object, float z) {
+        object.transform().setPosition({1.0f, 0.0f, z});
+    }
+
+    engine::Transform* moved = nullptr;
+    app::TrackScanner scanner;
+};
+
+TEST_P(TrackScannerMoveTest, ListsItWhereItIsAtEachLook) {
+    scanner.scan(engine.world());
+    const bool startsInView =
+        GetParam().startZ >= 0.0f && GetParam().startZ <= AutoSteer::kLookAhead;
+    EXPECT_EQ(scanner.items(0.0f, [] { return 1.0f; }).size(), startsInView ? 1u : 0u);
+    for (const MoveCase::Look& look : GetParam().looks) {
+        for (float z : look.movesTo) {
+            moved->setPosition({1.0f, 0.0f, z});
+            engine.frame(1.0f / 60.0f);
+        }
+        const std::vector<AutoSteer::Item>& items = scanner.items(0.0f, [] { return 1.0f; });
+        ASSERT_EQ(items.size(), look.listed ? 1u : 0u) << "after moving to " << look.movesTo.back();
+        if (look.listed) {
+            EXPECT_FLOAT_EQ(items.front().z, look.movesTo.back());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrackScannerMoveTest,
+    ::testing::Values(
+        MoveCase{"ComesIntoView", false, kBeyond, {{{10.0f}, true}}},
+        MoveCase{"LeavesTheView", false, 10.0f, {{{-5.0f}, false}}},
+        MoveCase{"MovesWithinTheView", false, 10.0f, {{{20.0f}, true}, {{30.0f}, true}}},
+        MoveCase{"InOutAndInAgain",
+                 false,
+                 kBeyond,
+                 {{{10.0f}, true}, {{kBeyond}, false}, {{12.0f}, true}}},
+        MoveCase{"ManyMovesBetweenLooks", false, kBeyond, {{{kBeyond + 1.0f, -5.0f, 15.0f}, true}}},
+        MoveCase{"CarriedIntoView", true, kBeyond, {{{10.0f}, true}}},
+        MoveCase{"CarriedOutOfView", true, 10.0f, {{{-5.0f}, false}}},
+        MoveCase{"CarriedInOutAndInAgain",
+                 true,
+                 kBeyond,
+                 {{{10.0f}, true}, {{kBeyond}, false}, {{12.0f}, true}}}),
+    [](const ::testing::TestParamInfo<MoveCase>& param) { return param.param.name; });
+
+// A scanner that is gone is told of nothing more, and one that scanned again still hears of
+// every move. A world that went on telling a scanner gone writes into freed memory, which the
+// address checker stops.
+class TrackScannerLifetimeTest : public testing_support::EngineFixture<> {
+protected:
+    TrackScannerLifetimeTest() : EngineFixture(6) {
+        engine.setSceneBuilder([](engine::World& world, const std::string&) {
+            world.createObject("Money").setTag("Money");
+        });
+        engine.loadScene("Track");
+        engine.frame(1.0f / 60.0f);
+        money = &engine.world().roots().front()->transform();
+    }
+
+    engine::Transform* money = nullptr;
+};
+
+TEST_F(TrackScannerLifetimeTest, OnlyAScannerThatIsThereHearsOfMoves) {
+    {
+        app::TrackScanner gone;
+        gone.scan(engine.world());
+        gone.items(0.0f, [] { return 1.0f; });
+    }
+    money->setPosition({0.0f, 0.0f, 10.0f});
+    engine.frame(1.0f / 60.0f);
+
+    app::TrackScanner scanner;
+    scanner.scan(engine.world());
+    scanner.scan(engine.world());
+    ASSERT_EQ(scanner.items(0.0f, [] { return 1.0f; }).size(), 1u);
+    money->setPosition({0.0f, 0.0f, kBeyond});
+    EXPECT_TRUE(scanner.items(0.0f, [] { return 1.0f; }).empty());
+}
+
 // An enemy kart is worth lining up for when the kart shoots it down within two and a half seconds
 // at the damage per second it has at the time of the look.
 struct EnemyCase {

@@ -102,7 +102,8 @@ public:
     Rigidbody* rigidbody() const { return rigidbody_; }
     void setRigidbody(Rigidbody* body) { rigidbody_ = body; }
 
-    // Volumes on this object ask to hear when it moves, so the broadphase can refresh them.
+    // Asked by whoever must hear when the object moves (its volumes, so that the broadphase can
+    // refresh them): the world's move listeners are then told.
     void watchMovement(int delta) { movementWatchers_ += delta; }
     // Components that ask to hear when the object's ancestors change; the others are not told.
     void watchHierarchy(int delta) { hierarchyWatchers_ += delta; }

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Told when an object that carries contact volumes (or an ancestor of it) has moved.
+// Told when an object that asked to be watched (GameObject::watchMovement), or an ancestor of it,
+// has moved.
 class MoveListener {
 public:
     virtual ~MoveListener() = default;
@@ -86,7 +87,9 @@ public:
     void unloadScene();
     void quit();
 
-    void setMoveListener(MoveListener* listener) { moveListener_ = listener; }
+    // Told in the order they were added. A listener is removed before it goes.
+    void addMoveListener(MoveListener& listener) { moveListeners_.push_back(&listener); }
+    void removeMoveListener(MoveListener& listener) { std::erase(moveListeners_, &listener); }
 
     // A part of an original and its counterpart in a copy being made.
     struct Copy {
@@ -124,7 +127,7 @@ private:
     void parentChanged(GameObject& object);
     void listRoot(GameObject& object);
     void objectMoved(GameObject& object) {
-        if (moveListener_) moveListener_->objectMoved(object);
+        for (MoveListener* listener : moveListeners_) listener->objectMoved(object);
     }
 
     // In creation order; an object freed leaves an empty slot until the slots are squeezed out,
@@ -151,7 +154,7 @@ private:
     std::vector<Component*> destroyingComponents_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
-    MoveListener* moveListener_ = nullptr;
+    std::vector<MoveListener*> moveListeners_;
 };
 
 }  // namespace engine
