@@ -57,7 +57,7 @@ void TrackScanner::scan(engine::World& world) {
     items_.reserve(noted_.size());
     std::uint32_t slots = 0;
     for (const Noted& noted : noted_) slots = std::max(slots, noted.object.slot() + 1);
-    moved_.assign(slots, true);  // every place is read at the first look
+    moved_.assign(slots, 1);  // every place is read at the first look
 }
 
 void TrackScanner::forget() {
@@ -70,7 +70,7 @@ void TrackScanner::forget() {
 }
 
 void TrackScanner::objectMoved(engine::GameObject& object) {
-    if (object.slot() < moved_.size()) moved_[object.slot()] = true;
+    if (object.slot() < moved_.size()) moved_[object.slot()] = 1;
 }
 
 // Hidden objects too: a gift box's orb shows only once the box bursts.
@@ -147,7 +147,7 @@ AutoSteer::Item TrackScanner::itemAt(const Noted& noted, LazyDamage& kartDamageP
     return item;
 }
 
-bool TrackScanner::refreshPlace(Noted& noted) {
+inline bool TrackScanner::refreshPlace(Noted& noted) {
     const std::uint32_t slot = noted.object.slot();
     if (!moved_[slot]) return true;
     const engine::GameObject* object = noted.object.get();
@@ -156,7 +156,7 @@ bool TrackScanner::refreshPlace(Noted& noted) {
     const engine::Vec3 p = object->transform().position();
     noted.x = p.x;
     noted.z = p.z;
-    moved_[slot] = false;
+    moved_[slot] = 0;
     return true;
 }
 

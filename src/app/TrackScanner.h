@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/AutoSteer.h"
@@ -74,7 +75,7 @@ private:
     std::vector<Noted> noted_;
     // By the object's handle slot: moved since its place was last read. A slot whose object went
     // is marked by whatever takes the slot over, which only sends its entry to be found gone.
-    std::vector<bool> moved_;
+    std::vector<std::uint8_t> moved_;
     std::vector<AutoSteer::Item> items_;
 };
 
