@@ -55,9 +55,12 @@ void TrackScanner::scan(engine::World& world) {
         if (!root->isAsset()) note(*root);
     }
     items_.reserve(noted_.size());
+    places_.assign(noted_.size(), Place{});
     std::uint32_t slots = 0;
     for (const Noted& noted : noted_) slots = std::max(slots, noted.object.slot() + 1);
-    moved_.assign(slots, 1);  // every place is read at the first look
+    entryOfSlot_.assign(slots, -1);
+    for (std::size_t i = 0; i < noted_.size(); ++i)
+        entryOfSlot_[noted_[i].object.slot()] = static_cast<std::int32_t>(i);
 }
 
 void TrackScanner::forget() {
@@ -65,12 +68,16 @@ void TrackScanner::forget() {
         if (engine::GameObject* object = noted.object.get()) object->watchMovement(-1);
     }
     noted_.clear();
+    places_.clear();
+    entryOfSlot_.clear();
     if (world_) world_->removeMoveListener(*this);
     world_ = nullptr;
 }
 
 void TrackScanner::objectMoved(engine::GameObject& object) {
-    if (object.slot() < moved_.size()) moved_[object.slot()] = 1;
+    if (object.slot() >= entryOfSlot_.size()) return;
+    const std::int32_t entry = entryOfSlot_[object.slot()];
+    if (entry >= 0) places_[static_cast<std::size_t>(entry)].moved = true;
 }
 
 // Hidden objects too: a gift box's orb shows only once the box bursts.
@@ -136,8 +143,9 @@ bool TrackScanner::inPlay(const Noted& noted, const engine::GameObject& object) 
     return !volume || volume->enabled();
 }
 
-AutoSteer::Item TrackScanner::itemAt(const Noted& noted, LazyDamage& kartDamagePerSecond) {
-    AutoSteer::Item item{noted.kind, noted.x, noted.z, noted.halfWidth, 0.0f, true};
+AutoSteer::Item TrackScanner::itemAt(const Noted& noted, const Place& place,
+                                     LazyDamage& kartDamagePerSecond) {
+    AutoSteer::Item item{noted.kind, noted.x, place.z, noted.halfWidth, 0.0f, true};
     if (const game::GateBehaviour* gate = noted.gate.get()) {
         // A locked gate's number is still to be earned: worth little until it opens.
         item.value = gate->LockedGateValue() > 0.0f ? 0.0f : gate->GateValue();
@@ -147,17 +155,24 @@ AutoSteer::Item TrackScanner::itemAt(const Noted& noted, LazyDamage& kartDamageP
     return item;
 }
 
-inline bool TrackScanner::refreshPlace(Noted& noted) {
-    const std::uint32_t slot = noted.object.slot();
-    if (!moved_[slot]) return true;
-    const engine::GameObject* object = noted.object.get();
+inline bool TrackScanner::refreshPlace(std::size_t i) {
+    const engine::GameObject* object = noted_[i].object.get();
     if (!object) return false;
     // Reading the place makes the transform fresh again, so its next move is heard.
     const engine::Vec3 p = object->transform().position();
-    noted.x = p.x;
-    noted.z = p.z;
-    moved_[slot] = 0;
+    noted_[i].x = p.x;
+    places_[i] = {p.z, false};
     return true;
+}
+
+inline void TrackScanner::moveEntry(std::size_t from, std::size_t to) {
+    noted_[to] = noted_[from];
+    places_[to] = places_[from];
+    entryOfSlot_[noted_[to].object.slot()] = static_cast<std::int32_t>(to);
+}
+
+inline void TrackScanner::dropEntry(std::size_t i) {
+    entryOfSlot_[noted_[i].object.slot()] = -1;
 }
 
 const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
@@ -165,18 +180,28 @@ const std::vector<AutoSteer::Item>& TrackScanner::items(float kartZ,
     items_.clear();
     LazyDamage damage{kartDamagePerSecond};
     // One pass: what was destroyed never comes back, so it is dropped where it is found gone.
-    auto kept = noted_.begin();
-    for (auto noted = noted_.begin(); noted != noted_.end(); ++noted) {
-        if (!refreshPlace(*noted)) continue;
+    std::size_t kept = 0;
+    const std::size_t count = noted_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (places_[i].moved && !refreshPlace(i)) {
+            dropEntry(i);
+            continue;
+        }
         // Where it is first: most of the track is out of view, and that test reads no object.
-        const bool outOfView = noted->z < kartZ || noted->z > kartZ + AutoSteer::kLookAhead;
-        const engine::GameObject* object = outOfView ? nullptr : noted->object.get();
-        if (!outOfView && !object) continue;
-        if (kept != noted) *kept = *noted;
-        ++kept;
-        if (object && inPlay(*noted, *object)) items_.push_back(itemAt(*noted, damage));
+        const float z = places_[i].z;
+        const bool outOfView = z < kartZ || z > kartZ + AutoSteer::kLookAhead;
+        const engine::GameObject* object = outOfView ? nullptr : noted_[i].object.get();
+        if (!outOfView && !object) {
+            dropEntry(i);
+            continue;
+        }
+        if (kept != i) moveEntry(i, kept);
+        const std::size_t entry = kept++;
+        if (object && inPlay(noted_[entry], *object))
+            items_.push_back(itemAt(noted_[entry], places_[entry], damage));
     }
-    noted_.erase(kept, noted_.end());
+    noted_.erase(noted_.begin() + static_cast<std::ptrdiff_t>(kept), noted_.end());
+    places_.resize(kept);
     return items_;
 }
 

@@ -48,9 +48,14 @@ private:
         engine::Ref<engine::Collider> volume;  // none for an object without one
         engine::Ref<game::GateBehaviour> gate;
         engine::Ref<game::EnemyBehaviour> enemy;
-        // Where it was when last read; read again once it has moved.
-        float x = 0.0f;
+        float x = 0.0f;  // across the road when last read
+    };
+    // What a look reads of every noted object, kept apart from the rest so that a look over the
+    // whole track reads little: how far along the road it was when last read, and whether it
+    // moved since.
+    struct Place {
         float z = 0.0f;
+        bool moved = true;  // every place is read at the first look
     };
     // Stops watching what was noted and the world it is in.
     void forget();
@@ -66,16 +71,20 @@ private:
         float get();
     };
     static bool inPlay(const Noted& noted, const engine::GameObject& object);
-    static AutoSteer::Item itemAt(const Noted& noted, LazyDamage& kartDamagePerSecond);
+    static AutoSteer::Item itemAt(const Noted& noted, const Place& place,
+                                  LazyDamage& kartDamagePerSecond);
 
-    // Re-reads the object's place if it moved since the last read; false once it is gone.
-    bool refreshPlace(Noted& noted);
+    // Reads the place of entry `i` again; false once its object is gone.
+    bool refreshPlace(std::size_t i);
+    void moveEntry(std::size_t from, std::size_t to);
+    void dropEntry(std::size_t i);
 
     engine::World* world_ = nullptr;
     std::vector<Noted> noted_;
-    // By the object's handle slot: moved since its place was last read. A slot whose object went
-    // is marked by whatever takes the slot over, which only sends its entry to be found gone.
-    std::vector<std::uint8_t> moved_;
+    std::vector<Place> places_;  // entry for entry beside `noted_`
+    // By the object's handle slot: its entry, or -1. A slot whose object went may be taken over;
+    // a move of the newcomer then only sends the old entry to be found gone.
+    std::vector<std::int32_t> entryOfSlot_;
     std::vector<AutoSteer::Item> items_;
 };
 

@@ -142,6 +142,9 @@ struct MoveCase {
         bool listed;
     };
     std::vector<Look> looks;
+    // A hidden object noted before it is destroyed after the first look, so that the moving
+    // one's entry takes its place.
+    bool behindAGoneOne = false;
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) {
@@ -154,6 +157,13 @@ protected:
     TrackScannerMoveTest() : EngineFixture(5) {
         // No contact volume: nothing else asks to hear of its moves.
         engine.setSceneBuilder([this](engine::World& world, const std::string&) {
+            if (GetParam().behindAGoneOne) {
+                engine::GameObject& hidden = world.createObject("Gone");
+                hidden.setTag("Money");
+                place(hidden, 5.0f);
+                hidden.setActive(false);
+                gone = engine::Ref(&hidden);
+            }
             engine::GameObject& holder = world.createObject("Holder");
             engine::GameObject& money = world.createObject("Money", &holder.transform());
             money.setTag("Money");
@@ -169,6 +179,7 @@ protected:
     }
 
     engine::Transform* moved = nullptr;
+    engine::Ref<engine::GameObject> gone;
     app::TrackScanner scanner;
 };
 
@@ -177,6 +188,7 @@ TEST_P(TrackScannerMoveTest, ListsItWhereItIsAtEachLook) {
     const bool startsInView =
         GetParam().startZ >= 0.0f && GetParam().startZ <= AutoSteer::kLookAhead;
     EXPECT_EQ(scanner.items(0.0f, [] { return 1.0f; }).size(), startsInView ? 1u : 0u);
+    if (engine::GameObject* g = gone.get()) engine.world().destroy(*g);
     for (const MoveCase::Look& look : GetParam().looks) {
         for (float z : look.movesTo) {
             moved->setPosition({1.0f, 0.0f, z});
@@ -201,6 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                  kBeyond,
                  {{{10.0f}, true}, {{kBeyond}, false}, {{12.0f}, true}}},
         MoveCase{"ManyMovesBetweenLooks", false, kBeyond, {{{kBeyond + 1.0f, -5.0f, 15.0f}, true}}},
+        MoveCase{"InOutAndInAgainBehindAGoneOne",
+                 false,
+                 kBeyond,
+                 {{{10.0f}, true}, {{kBeyond}, false}, {{12.0f}, true}},
+                 true},
         MoveCase{"CarriedIntoView", true, kBeyond, {{{10.0f}, true}}},
         MoveCase{"CarriedOutOfView", true, 10.0f, {{{-5.0f}, false}}},
         MoveCase{"CarriedInOutAndInAgain",
