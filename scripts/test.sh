@@ -6,4 +6,7 @@ build_dir=${1:-build}
 ./scripts/install-deps.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBKART_BENCH=OFF >/dev/null
 ninja -C "$build_dir"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# A test that fails is run once more before it fails the run: a window test has aborted once on a
+# loaded machine and not again in hundreds of runs. A real fault fails both times, and the first
+# failure's output stays in the log.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2
