@@ -114,6 +114,9 @@ void Transform::markStale(Staleness staleness) {
     const bool wasFresh = staleness_ == Staleness::Fresh;
     staleness_ = staleness;
     if (wasFresh) owner_->onTransformMoved();
+    if (childrenStaleAtLeast_ >= staleness) return;
+    // Set first: a child that a move listener refreshes during the walk lowers it again.
+    childrenStaleAtLeast_ = staleness;
     for (Transform* c : children_) {
         if (c->staleness_ < staleness) c->markStale(staleness);
     }
@@ -145,6 +148,7 @@ void Transform::updateWorld() const {
         worldMatrix_ = localMatrix();
     }
     staleness_ = Staleness::Fresh;
+    if (parent_) parent_->childrenStaleAtLeast_ = Staleness::Fresh;
 }
 
 void Transform::updateWorldPosition() const {

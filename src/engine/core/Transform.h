@@ -95,6 +95,10 @@ private:
     Vec3 localScale_{1.0f};
 
     mutable Staleness staleness_ = Staleness::Changed;
+    // No child lags less than this, so that a node moved again and again does not look at each
+    // of its children when none of them was read since: set by a walk over the children, lowered
+    // when a child is refreshed. A child that joins lags the most until it is read.
+    mutable Staleness childrenStaleAtLeast_ = Staleness::Fresh;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};

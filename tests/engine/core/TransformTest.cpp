@@ -115,6 +115,21 @@ TEST_F(TransformTest, CachedWorldValuesMatchAFreshChainWhateverTheOrderOfEditsAn
           {2, Edit::Position, {1, 1, 1}}}},
         {"a scale above a moved, read leaf",
          {{2, Edit::Position, {4, 0, 1}}, {2, Edit::Read, {}}, {0, Edit::Scale, {1, 3, 1}}}},
+        {"the root moves again and again, the leaf read in between",
+         {{0, Edit::Position, {1, 0, 0}},
+          {2, Edit::Read, {}},
+          {0, Edit::Position, {2, 0, 0}},
+          {2, Edit::Read, {}},
+          {0, Edit::Euler, {0, 15, 0}},
+          {2, Edit::Read, {}},
+          {0, Edit::Position, {3, 0, 0}}}},
+        {"the root moves twice, only the middle read in between",
+         {{2, Edit::Read, {}},
+          {0, Edit::Position, {1, 0, 0}},
+          {1, Edit::Read, {}},
+          {0, Edit::Position, {0, 2, 0}},
+          {1, Edit::Read, {}},
+          {0, Edit::Euler, {5, 0, 0}}}},
     };
     auto makeChain = [this] {
         std::vector<engine::Transform*> chain;
@@ -161,6 +176,40 @@ TEST_F(TransformTest, CachedWorldValuesMatchAFreshChainWhateverTheOrderOfEditsAn
             EXPECT_EQ(read[level]->localToWorld(), fresh[level]->localToWorld());
         }
     }
+}
+
+// Reads the place of every moved object it hears of, as the autoplay driver does.
+class PlaceReader final : public engine::MoveListener {
+public:
+    void objectMoved(engine::GameObject& object) override { (void)object.transform().position(); }
+};
+
+// A child that is read while its parent moves, or that joins a parent moved and not read since,
+// still follows the parent's next moves.
+TEST_F(TransformTest, ChildrenReadDuringAMoveOrAddedAfterItFollowTheNextMove) {
+    PlaceReader reader;
+    world.addMoveListener(reader);
+    engine::Transform& parent = world.createObject("Parent").transform();
+    engine::Transform& heard = world.createObject("Heard", &parent).transform();
+    heard.setLocalPosition({0, 1, 0});
+    heard.gameObject().watchMovement(1);
+    (void)heard.position();
+    for (const float x : {2.0f, 5.0f}) {
+        SCOPED_TRACE(x);
+        parent.setLocalPosition({x, 0, 0});
+        expectNear(heard.position(), {x, 1, 0}, "a child read by a listener during the move");
+    }
+
+    world.removeMoveListener(reader);
+
+    engine::Transform& holder = world.createObject("Holder").transform();
+    (void)holder.position();
+    holder.setLocalPosition({7, 0, 0});
+    engine::Transform& late = world.createObject("Late", &holder).transform();
+    late.setLocalPosition({0, 0, 3});
+    expectNear(late.position(), {7, 0, 3}, "a child added after a move");
+    holder.setLocalPosition({9, 0, 0});
+    expectNear(late.position(), {9, 0, 3}, "the same child after the next move");
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {
