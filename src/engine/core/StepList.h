@@ -55,8 +55,9 @@ public:
         for (std::size_t i = 0; i < items_.size();) {
             const Entry entry = items_[i];
             Behaviour* b = entry.behaviour;
-            if (entry.listed && b->started() && !b->isDestroyed() && b->isActiveAndEnabled())
-                step(*b);
+            // Switching a behaviour or its object off unlists it at once, so a listed one is
+            // active and enabled: only its own line is read to know whether it steps.
+            if (entry.listed && b->started() && !b->isDestroyed()) step(*b);
             if (i < items_.size() && items_[i].behaviour == b) {
                 ++i;
             } else {

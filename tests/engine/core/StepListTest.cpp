@@ -88,6 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
         Toggle{"ItselfOff", 'C', 'C', false, {"A", "B", "C", "D", "E"}, {"A", "B", "D", "E"}}),
     [](const testing::TestParamInfo<Toggle>& param) { return std::string(param.param.name); });
 
+// A step that switches off a later behaviour's object, or the holder above it, leaves that
+// behaviour out of the same pass.
+TEST_F(StepListTest, ALaterObjectOrItsHolderSwitchedOffInAStepIsLeftOutOfThatPass) {
+    GameObject& holder = engine.world().createObject("Holder");
+    stepper('D').transform().setParent(&holder.transform(), false);
+    stepper('B').onFirstUpdate = [&holder] { holder.setActive(false); };
+    stepper('C').onFirstUpdate = [this] { stepper('E').gameObject().setActive(false); };
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(StepListTest, SwitchedOffAndOnInItsOwnStepRunsOnce) {
     Stepper& c = stepper('C');
     c.onFirstUpdate = [&c] {
