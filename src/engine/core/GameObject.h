@@ -104,7 +104,7 @@ public:
 
     // Asked by whoever must hear when the object moves (its volumes, so that the broadphase can
     // refresh them): the world's move listeners are then told.
-    void watchMovement(int delta) { movementWatchers_ += delta; }
+    void watchMovement(int delta) { transform_.movementWatchers_ += delta; }
     // Components that ask to hear when the object's ancestors change; the others are not told.
     void watchHierarchy(int delta) { hierarchyWatchers_ += delta; }
 
@@ -112,9 +112,6 @@ private:
     friend class Transform;
     friend class World;
 
-    void onTransformMoved() {
-        if (movementWatchers_ > 0) reportMoved();
-    }
     void reportMoved();
     void onParentChanged();
     void notifyHierarchyChanged();
@@ -128,7 +125,6 @@ private:
     bool survivesSceneLoad_ = false;
     bool retired_ = false;       // its destroy steps ran: it is freed at the end of the frame
     bool listedAsRoot_ = false;  // in the world's roots, so that a new child never searches them
-    int movementWatchers_ = 0;
     int hierarchyWatchers_ = 0;
     World* world_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -113,7 +113,7 @@ void Transform::markStale(Staleness staleness) {
     if (staleness_ >= staleness) return;
     const bool wasFresh = staleness_ == Staleness::Fresh;
     staleness_ = staleness;
-    if (wasFresh) owner_->onTransformMoved();
+    if (wasFresh && movementWatchers_ > 0) owner_->reportMoved();
     if (childrenStaleAtLeast_ >= staleness) return;
     // Set first: a child that a move listener refreshes during the walk lowers it again.
     childrenStaleAtLeast_ = staleness;

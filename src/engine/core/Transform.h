@@ -72,6 +72,7 @@ public:
     bool isChildOf(const Transform& ancestor) const;
 
 private:
+    friend class GameObject;
     friend class World;
     // How far the cached world values lag behind: a node whose only change above (or in itself)
     // is a new position keeps its world rotation, scale and the turning part of its matrix.
@@ -99,6 +100,9 @@ private:
     // of its children when none of them was read since: set by a walk over the children, lowered
     // when a child is refreshed. A child that joins lags the most until it is read.
     mutable Staleness childrenStaleAtLeast_ = Staleness::Fresh;
+    // How many of the object's parts must hear of its moves (see GameObject::watchMovement): kept
+    // here, beside the staleness a move reads anyway.
+    int movementWatchers_ = 0;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
