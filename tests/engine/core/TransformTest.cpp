@@ -178,7 +178,8 @@ TEST_F(TransformTest, CachedWorldValuesMatchAFreshChainWhateverTheOrderOfEditsAn
     }
 }
 
-// Reads the place of every moved object it hears of, as the autoplay driver does.
+// Reads the place of every moved object it hears of, as any listener may: a child's place is
+// then read in the middle of its parent's move.
 class PlaceReader final : public engine::MoveListener {
 public:
     void objectMoved(engine::GameObject& object) override { (void)object.transform().position(); }
