@@ -114,11 +114,51 @@ void Transform::markStale(Staleness staleness) {
     const bool wasFresh = staleness_ == Staleness::Fresh;
     staleness_ = staleness;
     if (wasFresh && movementWatchers_ > 0) owner_->reportMoved();
-    if (childrenStaleAtLeast_ >= staleness) return;
-    // Set first: a child that a move listener refreshes during the walk lowers it again.
+    // No child lags less but the ones read since the last move, if any: most moves stop here.
+    if (childrenStaleAtLeast_ >= staleness && !refreshedChildren_[0]) return;
+    markChildrenStale(staleness);
+}
+
+void Transform::markChildrenStale(Staleness staleness) {
+    const bool onlyListed = childrenStaleAtLeast_ >= staleness;
+    const std::array<Transform*, 2> listed = refreshedChildren_;
+    // Set first: a child that a move listener refreshes during the walk is listed again.
     childrenStaleAtLeast_ = staleness;
+    refreshedChildren_ = {};
+    if (onlyListed) {
+        for (Transform* c : listed) {
+            if (c && c->staleness_ < staleness) c->markStale(staleness);
+        }
+        return;
+    }
     for (Transform* c : children_) {
         if (c->staleness_ < staleness) c->markStale(staleness);
+    }
+}
+
+void Transform::noteRefreshedChild(Transform& child) const {
+    if (childrenStaleAtLeast_ == Staleness::Fresh) return;  // the next move looks at all anyway
+    for (Transform*& slot : refreshedChildren_) {
+        if (slot == &child) return;
+        if (!slot) {
+            slot = &child;
+            return;
+        }
+    }
+    childrenStaleAtLeast_ = Staleness::Fresh;
+}
+
+void Transform::unlistChild(const Transform& child) {
+    // Listed at most once (a flush already unlists what it destroys): stop at it rather than
+    // look through every sibling, a pool's hundreds above all.
+    const auto it = std::find(children_.begin(), children_.end(), &child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    // Kept packed at the front: an empty first entry means none.
+    if (refreshedChildren_[1] == &child) refreshedChildren_[1] = nullptr;
+    if (refreshedChildren_[0] == &child) {
+        refreshedChildren_[0] = refreshedChildren_[1];
+        refreshedChildren_[1] = nullptr;
     }
 }
 
@@ -148,7 +188,8 @@ void Transform::updateWorld() const {
         worldMatrix_ = localMatrix();
     }
     staleness_ = Staleness::Fresh;
-    if (parent_) parent_->childrenStaleAtLeast_ = Staleness::Fresh;
+    // Every transform is made writable; the cache is what a read may update.
+    if (parent_) parent_->noteRefreshedChild(const_cast<Transform&>(*this));
 }
 
 void Transform::updateWorldPosition() const {
@@ -165,11 +206,7 @@ void Transform::updateWorldPosition() const {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
-    // Listed at most once (a flush already unlists what it destroys): stop at it rather than
-    // look through every sibling, a pool's hundreds above all.
-    auto& siblings = parent_->children_;
-    const auto it = std::find(siblings.begin(), siblings.end(), this);
-    if (it != siblings.end()) siblings.erase(it);
+    parent_->unlistChild(*this);
     parent_ = nullptr;
 }
 

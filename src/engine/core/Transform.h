@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
     // Descendants always lag at least as far as their ancestors, so a walk can stop early.
     enum class Staleness : unsigned char { Fresh, Moved, Changed };
     void markStale(Staleness staleness);
+    void markChildrenStale(Staleness staleness);
     // Read on every look at a world value: a fresh node, the usual case, costs no call.
     void refreshWorld() const {
         if (staleness_ != Staleness::Fresh) updateWorld();
@@ -87,6 +89,10 @@ private:
     void updateWorld() const;
     void updateWorldPosition() const;
     void detachFromParent();
+    // Takes a child out of the list.
+    void unlistChild(const Transform& child);
+    // Called by a child made fresh: the next move looks at it.
+    void noteRefreshedChild(Transform& child) const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -96,13 +102,17 @@ private:
     Vec3 localScale_{1.0f};
 
     mutable Staleness staleness_ = Staleness::Changed;
-    // No child lags less than this, so that a node moved again and again does not look at each
-    // of its children when none of them was read since: set by a walk over the children, lowered
-    // when a child is refreshed. A child that joins lags the most until it is read.
+    // No child lags less than this but the ones listed below, so that a node moved again and
+    // again looks only at the children read since: set by a move, which then looks at the listed
+    // children, or at all of them once this is Fresh. A child that joins lags the most until it is
+    // read.
     mutable Staleness childrenStaleAtLeast_ = Staleness::Fresh;
     // How many of the object's parts must hear of its moves (see GameObject::watchMovement): kept
     // here, beside the staleness a move reads anyway.
     int movementWatchers_ = 0;
+    // Up to two children refreshed since the last move (a bullet's shown part and, once open, its
+    // ricochet area; the kart's shown model); one more lowers the bound above instead.
+    mutable std::array<Transform*, 2> refreshedChildren_{};
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};

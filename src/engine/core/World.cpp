@@ -343,12 +343,7 @@ void World::flushDestroys() {
         }
         for (GameObject* object : destroying_) {
             if (Transform* parent = object->transform().parent()) {
-                if (!parent->gameObject().isDestroyed()) {
-                    auto& siblings = parent->children_;
-                    siblings.erase(
-                        std::remove(siblings.begin(), siblings.end(), &object->transform()),
-                        siblings.end());
-                }
+                if (!parent->gameObject().isDestroyed()) parent->unlistChild(object->transform());
             }
         }
         freeRetired();

@@ -213,6 +213,74 @@ TEST_F(TransformTest, ChildrenReadDuringAMoveOrAddedAfterItFollowTheNextMove) {
     expectNear(late.position(), {9, 0, 3}, "the same child after the next move");
 }
 
+// A node moved again and again looks only at the children read since its last move: every one
+// of them, however many were read, whichever siblings left meanwhile and however many it holds,
+// follows the next move.
+TEST_F(TransformTest, EveryChildReadSinceTheLastMoveFollowsTheNext) {
+    enum class Do { Read, MoveIt, Unparent, Destroy };
+    struct Step {
+        Do what;
+        int child;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int children = 5;
+    };
+    const Case cases[] = {
+        {"one read", {{Do::Read, 1}}},
+        {"two read", {{Do::Read, 0}, {Do::Read, 4}}},
+        {"more read than a node keeps track of", {{Do::Read, 0}, {Do::Read, 2}, {Do::Read, 3}}},
+        {"read, moved on its own and read again",
+         {{Do::Read, 2}, {Do::MoveIt, 2}, {Do::Read, 2}, {Do::Read, 3}}},
+        {"read, then an earlier sibling leaves", {{Do::Read, 3}, {Do::Unparent, 1}}},
+        {"read, then an earlier sibling is destroyed", {{Do::Read, 3}, {Do::Destroy, 0}}},
+        {"read after an earlier sibling left", {{Do::Unparent, 0}, {Do::Read, 2}}},
+        {"read under a holder of many", {{Do::Read, 38}, {Do::Read, 2}}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Transform& parent = world.createObject("Parent").transform();
+        std::vector<engine::Transform*> children;
+        for (int i = 0; i < c.children; ++i) {
+            children.push_back(&world.createObject("Child", &parent).transform());
+            children.back()->setLocalPosition({0, static_cast<float>(i), 0});
+        }
+        std::vector<bool> gone(children.size(), false);
+        for (engine::Transform* child : children) (void)child->position();
+        parent.setLocalPosition({1, 0, 0});  // every child lags from here on
+        for (const Step& step : c.steps) {
+            engine::Transform& child = *children[step.child];
+            switch (step.what) {
+                case Do::Read:
+                    (void)child.position();
+                    break;
+                case Do::MoveIt:
+                    child.setLocalPosition(child.localPosition() + Vec3(0, 0, 1));
+                    break;
+                case Do::Unparent:
+                    child.setParent(nullptr);
+                    gone[step.child] = true;
+                    break;
+                case Do::Destroy:
+                    world.destroy(child.gameObject());
+                    world.flushDestroys();
+                    gone[step.child] = true;
+                    break;
+            }
+        }
+        for (const float x : {4.0f, 9.0f}) {
+            parent.setLocalPosition({x, 0, 0});
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (gone[i]) continue;
+                SCOPED_TRACE(i);
+                const Vec3 local = children[i]->localPosition();
+                expectNear(children[i]->position(), Vec3(x, local.y, local.z), "after the move");
+            }
+        }
+    }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {
     auto& a = world.createObject("A");
     a.transform().setPosition({1, 2, 3});
