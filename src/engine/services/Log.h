@@ -21,8 +21,10 @@ public:
 class Log {
 public:
     static void info(std::string_view text) { write(LogLevel::Info, text); }
-    static void warning(std::string_view text) { write(LogLevel::Warning, text); }
-    static void error(std::string_view text) { write(LogLevel::Error, text); }
+    // Marked rare, so that the compiler moves what only leads to them (building their text above
+    // all) out of the code that runs every frame.
+    [[gnu::cold]] static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    [[gnu::cold]] static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
     // The text with its control characters escaped ("\\n", "\\x1b"), so that it stays one line and
     // cannot pass for another.
