@@ -17,4 +17,10 @@ void Behaviour::setEnabled(bool enabled) {
     }
 }
 
+void Behaviour::setUpdatesPaused(bool paused) {
+    if (updatesPaused_ == paused) return;
+    updatesPaused_ = paused;
+    gameObject().world().updatesPausedChanged(*this);
+}
+
 }  // namespace engine

@@ -25,6 +25,10 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // One with nothing to do each frame until something wakes it again (a particle effect that
+    // has played out) leaves the Update pass while it stays enabled; its other steps go on.
+    bool updatesPaused() const { return updatesPaused_; }
+    void setUpdatesPaused(bool paused);
     // Defined with GameObject, since every step list asks it of every entry.
     inline bool isActiveAndEnabled() const;
 
@@ -67,6 +71,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
+    bool updatesPaused_ = false;
     std::uint8_t callbacks_ = 0;
     std::uint64_t wakeOrder_ = 0;
 };

@@ -244,7 +244,9 @@ void World::enable(Behaviour& b) {
         b.startQueued_ = true;
         startQueue_.push_back(&b);
     }
-    forEachStepListOf(b, [&b](StepList& list) { list.add(b); });
+    forEachStepListOf(b, [this, &b](StepList& list) {
+        if (&list != &updates_ || !b.updatesPaused_) list.add(b);
+    });
     b.OnEnable();
 }
 
@@ -253,6 +255,16 @@ void World::disable(Behaviour& b) {
     b.enableCalled_ = false;
     forEachStepListOf(b, [&b](StepList& list) { list.remove(b); });
     b.OnDisable();
+}
+
+void World::updatesPausedChanged(Behaviour& b) {
+    // Only a listed behaviour (enabled, on an active object) has a place in the pass to leave.
+    if (!b.enableCalled_ || !(b.callbacks_ & Behaviour::kUpdate)) return;
+    if (b.updatesPaused_) {
+        updates_.remove(b);
+    } else {
+        updates_.add(b);
+    }
 }
 
 void World::retire(Behaviour& b) {

@@ -111,6 +111,7 @@ private:
     void activate(Behaviour& behaviour);
     void enable(Behaviour& behaviour);
     void disable(Behaviour& behaviour);
+    void updatesPausedChanged(Behaviour& behaviour);
     void retire(Behaviour& behaviour);
     // Calls action(list) for each per-frame step list the behaviour takes part in.
     template <class Action>

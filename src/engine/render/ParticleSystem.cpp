@@ -35,6 +35,7 @@ void ParticleSystem::play() {
     pendingEmission_ = 0.0f;
     emitting_ = true;
     playing_ = true;
+    setUpdatesPaused(false);
     // More than the ring holds would only overwrite particles of this same burst.
     emit(std::min(burst, static_cast<int>(ring_.size())));
 }
@@ -95,8 +96,10 @@ void ParticleSystem::ensureStorage() {
 
 void ParticleSystem::simulate(float seconds) {
     if (seconds <= 0.0f) return;
-    if (!emitting_ && count_ == 0) {  // idle: nothing to move or make
+    if (!emitting_ && count_ == 0) {  // idle: nothing to move or make until played again
         playing_ = false;
+        // Most of a level's effects wait for their moment: they leave the pass meanwhile.
+        setUpdatesPaused(true);
         return;
     }
     advanceParticles(seconds);

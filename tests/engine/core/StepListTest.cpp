@@ -53,6 +53,41 @@ TEST_F(StepListTest, SwitchedOffBehavioursAreLeftOutAndComeBackInWakeOrder) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
+// A paused behaviour takes no Update step, however it is switched off and on meanwhile, and comes
+// back in its place once resumed; a step that pauses or resumes another acts as switching it does.
+TEST_F(StepListTest, APausedBehaviourTakesNoUpdateUntilResumedAndKeepsItsPlace) {
+    using Names = std::vector<std::string>;
+    stepper('B').setUpdatesPaused(true);
+    stepper('D').setUpdatesPaused(true);
+    stepper('E').setEnabled(false);
+    stepper('E').setUpdatesPaused(true);
+    frame();
+    EXPECT_EQ(journal, (Names{"A", "C"}));
+
+    journal.clear();
+    stepper('D').gameObject().setActive(false);
+    stepper('D').gameObject().setActive(true);
+    stepper('E').setEnabled(true);
+    frame();
+    EXPECT_EQ(journal, (Names{"A", "C"})) << "switched off and on, still paused";
+
+    journal.clear();
+    stepper('E').setUpdatesPaused(false);
+    stepper('B').setUpdatesPaused(false);
+    frame();
+    EXPECT_EQ(journal, (Names{"A", "B", "C", "E"}));
+
+    journal.clear();
+    stepper('A').onFirstUpdate = [this] { stepper('D').setUpdatesPaused(false); };
+    stepper('C').onFirstUpdate = [this] { stepper('C').setUpdatesPaused(true); };
+    stepper('E').onFirstUpdate = [this] { stepper('B').setUpdatesPaused(true); };
+    frame();
+    EXPECT_EQ(journal, (Names{"A", "B", "C", "D", "E"})) << "each change is seen after its step";
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (Names{"A", "D", "E"}));
+}
+
 // What a step switches on or off takes effect in the same pass for behaviours after the running
 // one, and in the next pass for those before it.
 struct Toggle {

@@ -84,6 +84,30 @@ TEST_F(ParticleSystemTest, ParticlesDieAfterTheirLifetimeAndThenTheSystemEnds) {
     EXPECT_FALSE(system->isPlaying());
 }
 
+// A played-out effect is left out of the frame's steps until it is played again, and then moves
+// and ends as the first time.
+TEST_F(ParticleSystemTest, APlayedOutSystemRestsUntilPlayedAgain) {
+    system->burst = 4;
+    system->speed = 6;
+    system->lifetime = 0.5f;
+    system->duration = 0.1f;
+    seconds(0.1f);
+    EXPECT_TRUE(system->updatesPaused()) << "never played: nothing to step";
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        system->play();
+        EXPECT_FALSE(system->updatesPaused());
+        const Vec3 start = system->particle(0).position;
+        seconds(0.25f);
+        ASSERT_EQ(system->particleCount(), 4u);
+        EXPECT_GT(glm::length(system->particle(0).position - start), 1.0f) << "the particles move";
+        seconds(0.5f);
+        EXPECT_EQ(system->particleCount(), 0u);
+        EXPECT_FALSE(system->isPlaying());
+        EXPECT_TRUE(system->updatesPaused());
+    }
+}
+
 TEST_F(ParticleSystemTest, StreamKeepsOnlyParticlesYoungerThanTheLifetime) {
     system->emissionRate = 60;
     system->looping = true;
