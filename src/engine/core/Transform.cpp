@@ -188,7 +188,7 @@ void Transform::updateWorld() const {
         worldMatrix_ = localMatrix();
     }
     staleness_ = Staleness::Fresh;
-    // Every transform is made writable; the cache is what a read may update.
+    // No transform is made const: a read is const for its caller, and it keeps this cache.
     if (parent_) parent_->noteRefreshedChild(const_cast<Transform&>(*this));
 }
 
