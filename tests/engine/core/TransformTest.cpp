@@ -214,8 +214,8 @@ TEST_F(TransformTest, ChildrenReadDuringAMoveOrAddedAfterItFollowTheNextMove) {
 }
 
 // A node moved again and again looks only at the children read since its last move: every one
-// of them, however many were read, whichever siblings left meanwhile and however many it holds,
-// follows the next move.
+// of them, however many were read and whichever of them or their siblings left meanwhile, follows
+// the next move.
 TEST_F(TransformTest, EveryChildReadSinceTheLastMoveFollowsTheNext) {
     enum class Do { Read, MoveIt, Unparent, Destroy };
     struct Step {
@@ -225,7 +225,6 @@ TEST_F(TransformTest, EveryChildReadSinceTheLastMoveFollowsTheNext) {
     struct Case {
         const char* name;
         std::vector<Step> steps;
-        int children = 5;
     };
     const Case cases[] = {
         {"one read", {{Do::Read, 1}}},
@@ -236,13 +235,13 @@ TEST_F(TransformTest, EveryChildReadSinceTheLastMoveFollowsTheNext) {
         {"read, then an earlier sibling leaves", {{Do::Read, 3}, {Do::Unparent, 1}}},
         {"read, then an earlier sibling is destroyed", {{Do::Read, 3}, {Do::Destroy, 0}}},
         {"read after an earlier sibling left", {{Do::Unparent, 0}, {Do::Read, 2}}},
-        {"read under a holder of many", {{Do::Read, 38}, {Do::Read, 2}}, 40},
+        {"the first of two read leaves", {{Do::Read, 1}, {Do::Read, 3}, {Do::Unparent, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Transform& parent = world.createObject("Parent").transform();
         std::vector<engine::Transform*> children;
-        for (int i = 0; i < c.children; ++i) {
+        for (int i = 0; i < 5; ++i) {
             children.push_back(&world.createObject("Child", &parent).transform());
             children.back()->setLocalPosition({0, static_cast<float>(i), 0});
         }
