@@ -16,25 +16,35 @@ double SpatialHashGrid::count(const CellRange& cells) {
 
 void SpatialHashGrid::insert(std::int32_t item, const Bounds& bounds) {
     const CellRange range = cellsOf(bounds);
+    const auto slot = static_cast<std::size_t>(item);
+    if (slot >= firstNodeOf_.size()) firstNodeOf_.resize(slot + 1, -1);
+    std::int32_t last = -1;
     for (int z = range.min.y; z <= range.max.y; ++z) {
         for (int x = range.min.x; x <= range.max.x; ++x) {
-            const std::int32_t bucket = findOrAddBucket({x, z});
-            const std::int32_t node = newNode(item, bounds, range.min, buckets_[bucket].head);
-            buckets_[bucket].head = node;
+            std::int32_t& head = buckets_[findOrAddBucket({x, z})].head;
+            const std::int32_t node = newNode(item, bounds, range.min, head);
+            if (head >= 0) nodes_[head].previous = node;
+            head = node;
+            (last < 0 ? firstNodeOf_[slot] : nodes_[last].itemNext) = node;
+            last = node;
         }
     }
 }
 
 void SpatialHashGrid::remove(std::int32_t item, const Bounds& bounds) {
+    const auto slot = static_cast<std::size_t>(item);
+    if (slot >= firstNodeOf_.size()) return;
     const CellRange range = cellsOf(bounds);
+    std::int32_t node = firstNodeOf_[slot];
+    firstNodeOf_[slot] = -1;
+    // The item's entries follow its cells in the order they were listed.
     for (int z = range.min.y; z <= range.max.y; ++z) {
-        for (int x = range.min.x; x <= range.max.x; ++x) {
-            std::int32_t* link = linkTo(item, {x, z});
-            if (!link) continue;
-            const std::int32_t node = *link;
-            *link = nodes_[node].next;
+        for (int x = range.min.x; x <= range.max.x && node >= 0; ++x) {
+            const std::int32_t following = nodes_[node].itemNext;
+            unlink(node, {x, z});
             nodes_[node].next = freeNodes_;
             freeNodes_ = node;
+            node = following;
         }
     }
 }
@@ -47,19 +57,19 @@ void SpatialHashGrid::move(std::int32_t item, const Bounds& from, const Bounds& 
         insert(item, to);
         return;
     }
-    for (int z = range.min.y; z <= range.max.y; ++z) {
-        for (int x = range.min.x; x <= range.max.x; ++x) {
-            if (std::int32_t* link = linkTo(item, {x, z})) nodes_[*link].bounds = to;
-        }
-    }
+    const auto slot = static_cast<std::size_t>(item);
+    if (slot >= firstNodeOf_.size()) return;
+    for (std::int32_t n = firstNodeOf_[slot]; n >= 0; n = nodes_[n].itemNext) nodes_[n].bounds = to;
 }
 
-std::int32_t* SpatialHashGrid::linkTo(std::int32_t item, const glm::ivec2& cell) {
-    const std::int32_t bucket = findBucket(cell);
-    if (bucket < 0) return nullptr;
-    std::int32_t* link = &buckets_[bucket].head;
-    while (*link >= 0 && nodes_[*link].item != item) link = &nodes_[*link].next;
-    return *link < 0 ? nullptr : link;
+void SpatialHashGrid::unlink(std::int32_t node, const glm::ivec2& cell) {
+    const Node& entry = nodes_[node];
+    if (entry.previous >= 0) {
+        nodes_[entry.previous].next = entry.next;
+    } else if (const std::int32_t bucket = findBucket(cell); bucket >= 0) {
+        buckets_[bucket].head = entry.next;
+    }
+    if (entry.next >= 0) nodes_[entry.next].previous = entry.previous;
 }
 
 std::size_t SpatialHashGrid::slotOf(const glm::ivec2& cell) const {
@@ -105,14 +115,15 @@ void SpatialHashGrid::growTable() {
 
 std::int32_t SpatialHashGrid::newNode(std::int32_t item, const Bounds& bounds,
                                       const glm::ivec2& firstCell, std::int32_t next) {
+    const Node node{bounds, firstCell, item, next, -1, -1};
     if (freeNodes_ < 0) {
-        nodes_.push_back({bounds, firstCell, item, next});
+        nodes_.push_back(node);
         return static_cast<std::int32_t>(nodes_.size() - 1);
     }
-    const std::int32_t node = freeNodes_;
-    freeNodes_ = nodes_[node].next;
-    nodes_[node] = {bounds, firstCell, item, next};
-    return node;
+    const std::int32_t index = freeNodes_;
+    freeNodes_ = nodes_[index].next;
+    nodes_[index] = node;
+    return index;
 }
 
 }  // namespace engine

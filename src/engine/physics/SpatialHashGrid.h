@@ -13,7 +13,9 @@ namespace engine {
 // Uniform grid of square columns over the ground plane (x, z), unbounded, stored as a hash table of
 // the occupied cells. The road is flat, so heights are left to the bounds test. An item (a small
 // integer id) is listed, with its bounds, in every cell its bounds touch. Cells and list entries
-// are recycled, so moving items around a region already visited allocates nothing.
+// are recycled, so moving items around a region already visited allocates nothing. An item's
+// entries are chained together, and each cell's list runs both ways, so removing or moving an
+// item reads its own entries and their neighbours, not every entry of the cells it is in.
 class SpatialHashGrid {
 public:
     // Cell coordinates: x along world x, y along world z.
@@ -67,7 +69,9 @@ private:
         Bounds bounds;
         glm::ivec2 firstCell{0};  // the cell of bounds.min
         std::int32_t item = -1;
-        std::int32_t next = -1;
+        std::int32_t next = -1;      // in the cell's list, newest first; in the free list
+        std::int32_t previous = -1;  // in the cell's list; none at its head
+        std::int32_t itemNext = -1;  // the item's entry in its next cell, in the order of cellsOf
     };
 
     // Far beyond any level, yet every cell coordinate and span still fits an int.
@@ -92,16 +96,17 @@ private:
     std::int32_t findBucket(const glm::ivec2& cell) const;
     std::int32_t findOrAddBucket(const glm::ivec2& cell);
     void growTable();
-    // The link that points at the item's entry in the cell's list; null when it is not listed.
-    std::int32_t* linkTo(std::int32_t item, const glm::ivec2& cell);
     std::int32_t newNode(std::int32_t item, const Bounds& bounds, const glm::ivec2& firstCell,
                          std::int32_t next);
+    // Takes the entry out of the list of `cell`, which holds it.
+    void unlink(std::int32_t node, const glm::ivec2& cell);
 
     float inverseCellSize_;
     std::vector<Bucket> buckets_;
     std::size_t usedBuckets_ = 0;
     std::vector<Node> nodes_;
     std::int32_t freeNodes_ = -1;
+    std::vector<std::int32_t> firstNodeOf_;  // by item: its entry in its first cell, or -1
 };
 
 }  // namespace engine
