@@ -23,9 +23,9 @@ void SpatialHashGrid::insert(std::int32_t item, const Bounds& bounds) {
         for (int x = range.min.x; x <= range.max.x; ++x) {
             std::int32_t& head = buckets_[findOrAddBucket({x, z})].head;
             const std::int32_t node = newNode(item, bounds, range.min, head);
-            if (head >= 0) nodes_[head].previous = node;
+            if (head >= 0) links_[head].previous = node;
             head = node;
-            (last < 0 ? firstNodeOf_[slot] : nodes_[last].itemNext) = node;
+            (last < 0 ? firstNodeOf_[slot] : links_[last].itemNext) = node;
             last = node;
         }
     }
@@ -40,7 +40,7 @@ void SpatialHashGrid::remove(std::int32_t item, const Bounds& bounds) {
     // The item's entries follow its cells in the order they were listed.
     for (int z = range.min.y; z <= range.max.y; ++z) {
         for (int x = range.min.x; x <= range.max.x && node >= 0; ++x) {
-            const std::int32_t following = nodes_[node].itemNext;
+            const std::int32_t following = links_[node].itemNext;
             unlink(node, {x, z});
             nodes_[node].next = freeNodes_;
             freeNodes_ = node;
@@ -59,17 +59,18 @@ void SpatialHashGrid::move(std::int32_t item, const Bounds& from, const Bounds& 
     }
     const auto slot = static_cast<std::size_t>(item);
     if (slot >= firstNodeOf_.size()) return;
-    for (std::int32_t n = firstNodeOf_[slot]; n >= 0; n = nodes_[n].itemNext) nodes_[n].bounds = to;
+    for (std::int32_t n = firstNodeOf_[slot]; n >= 0; n = links_[n].itemNext) nodes_[n].bounds = to;
 }
 
 void SpatialHashGrid::unlink(std::int32_t node, const glm::ivec2& cell) {
-    const Node& entry = nodes_[node];
-    if (entry.previous >= 0) {
-        nodes_[entry.previous].next = entry.next;
+    const std::int32_t next = nodes_[node].next;
+    const std::int32_t previous = links_[node].previous;
+    if (previous >= 0) {
+        nodes_[previous].next = next;
     } else if (const std::int32_t bucket = findBucket(cell); bucket >= 0) {
-        buckets_[bucket].head = entry.next;
+        buckets_[bucket].head = next;
     }
-    if (entry.next >= 0) nodes_[entry.next].previous = entry.previous;
+    if (next >= 0) links_[next].previous = previous;
 }
 
 std::size_t SpatialHashGrid::slotOf(const glm::ivec2& cell) const {
@@ -115,14 +116,16 @@ void SpatialHashGrid::growTable() {
 
 std::int32_t SpatialHashGrid::newNode(std::int32_t item, const Bounds& bounds,
                                       const glm::ivec2& firstCell, std::int32_t next) {
-    const Node node{bounds, firstCell, item, next, -1, -1};
+    const Node node{bounds, firstCell, item, next};
     if (freeNodes_ < 0) {
         nodes_.push_back(node);
+        links_.emplace_back();
         return static_cast<std::int32_t>(nodes_.size() - 1);
     }
     const std::int32_t index = freeNodes_;
     freeNodes_ = nodes_[index].next;
     nodes_[index] = node;
+    links_[index] = Links{};
     return index;
 }
 

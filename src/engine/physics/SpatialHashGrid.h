@@ -69,7 +69,10 @@ private:
         Bounds bounds;
         glm::ivec2 firstCell{0};  // the cell of bounds.min
         std::int32_t item = -1;
-        std::int32_t next = -1;      // in the cell's list, newest first; in the free list
+        std::int32_t next = -1;  // in the cell's list, newest first; in the free list
+    };
+    // Beside each entry, apart from what a query reads: what a removal or a move follows.
+    struct Links {
         std::int32_t previous = -1;  // in the cell's list; none at its head
         std::int32_t itemNext = -1;  // the item's entry in its next cell, in the order of cellsOf
     };
@@ -105,6 +108,7 @@ private:
     std::vector<Bucket> buckets_;
     std::size_t usedBuckets_ = 0;
     std::vector<Node> nodes_;
+    std::vector<Links> links_;  // entry for entry beside `nodes_`
     std::int32_t freeNodes_ = -1;
     std::vector<std::int32_t> firstNodeOf_;  // by item: its entry in its first cell, or -1
 };
