@@ -68,11 +68,15 @@ public:
         engine_.setInputSource(&finger_);
         engine_.setSceneBuilder([this](engine::World& world, const std::string&) { build(world); });
         engine_.loadScene("Busy");
+        if (!ready()) return;
         frame();
         game::EX_GameManager::Instance()->StartGame();
         for (int i = 0; i < 3000; ++i) frame();  // every pool and list has grown to its size
     }
     ~BusyRun() { engine::Log::setConsoleEnabled(true); }
+
+    // The templates are read from resources/, beside the working folder.
+    bool ready() const { return static_cast<bool>(bullet_); }
 
     void frame() {
         topUpBullets();
@@ -208,6 +212,10 @@ private:
 // One frame of a busy run: the kart steering and firing, 50 bullets in flight and 200 targets.
 void BM_RunFrame_Busy(benchmark::State& state) {
     BusyRun run;
+    if (!run.ready()) {
+        state.SkipWithError("cannot load the bullet template from resources/");
+        return;
+    }
     const testing_support::AllocationCounter allocations;
     const std::uint64_t hitsBefore = BenchTarget::hits;
     for (auto _ : state) run.frame();

@@ -46,9 +46,13 @@ public:
         game::registerGameComponents();
         engine_.setSceneBuilder([this](engine::World& world, const std::string&) { build(world); });
         engine_.loadScene("Targets");
+        if (!ready()) return;
         for (int i = 0; i < 3 * kRenewFrames; ++i) frame();  // pools and lists at their size
     }
     ~TargetField() { engine::Log::setConsoleEnabled(true); }
+
+    // The templates are read from resources/, beside the working folder.
+    bool ready() const { return templatesFound_; }
 
     void frame() {
         if (++frames_ % kRenewFrames == 0) renew();
@@ -80,24 +84,30 @@ private:
 
         for (int i = 0; i < kEachKind; ++i) {
             const float z = 20.0f + 12.0f * static_cast<float>(i);
-            place(world, "Gate", {-2.0f, 1.0f, z});
-            orbs_.emplace_back(
-                place(world, "OrbTarget", {2.0f, 1.0f, z}).getComponent<game::OrbBehaviour>());
-            auto* box =
-                place(world, "GiftBox", {0.0f, 1.0f, z + 6.0f}).getComponent<game::GiftBox>();
-            testing_support::setAuthored(*box, "BoxHealth", 1e9f);
-            boxes_.emplace_back(box);
-            auto* enemy = place(world, "EnemyKart", {0.0f, 1.0f, 300.0f + z})
-                              .getComponent<game::EnemyBehaviour>();
-            enemy->canMove = true;
-            enemies_.emplace_back(enemy);
+            const GameObject* gate = place(world, "Gate", {-2.0f, 1.0f, z});
+            GameObject* orb = place(world, "OrbTarget", {2.0f, 1.0f, z});
+            GameObject* box = place(world, "GiftBox", {0.0f, 1.0f, z + 6.0f});
+            GameObject* enemy = place(world, "EnemyKart", {0.0f, 1.0f, 300.0f + z});
+            if (!gate || !orb || !box || !enemy) {
+                templatesFound_ = false;
+                return;
+            }
+            orbs_.emplace_back(orb->getComponent<game::OrbBehaviour>());
+            auto* gift = box->getComponent<game::GiftBox>();
+            testing_support::setAuthored(*gift, "BoxHealth", 1e9f);
+            boxes_.emplace_back(gift);
+            auto* rival = enemy->getComponent<game::EnemyBehaviour>();
+            rival->canMove = true;
+            enemies_.emplace_back(rival);
         }
     }
 
-    GameObject& place(engine::World& world, const std::string& name, const Vec3& at) {
-        GameObject& copy = world.instantiate(*loader_.loadTemplate(world, name));
+    GameObject* place(engine::World& world, const std::string& name, const Vec3& at) {
+        GameObject* prefab = loader_.loadTemplate(world, name).get();
+        if (!prefab) return nullptr;
+        GameObject& copy = world.instantiate(*prefab);
         copy.transform().setPosition(at);
-        return copy;
+        return &copy;
     }
 
     // Fire on the orb targets and the boxes, ice on the boxes and the karts; karts that drove
@@ -122,11 +132,16 @@ private:
     std::vector<Ref<game::GiftBox>> boxes_;
     std::vector<Ref<game::EnemyBehaviour>> enemies_;
     int frames_ = 0;
+    bool templatesFound_ = true;
 };
 
 // One frame of 80 track targets with their burns, freezes and drives.
 void BM_TargetsFrame(benchmark::State& state) {
     TargetField field;
+    if (!field.ready()) {
+        state.SkipWithError("cannot load the target templates from resources/");
+        return;
+    }
     const testing_support::AllocationCounter allocations;
     for (auto _ : state) field.frame();
     state.counters["allocations_per_frame"] =

@@ -31,9 +31,13 @@ public:
         game::registerGameComponents();
         engine_.setSceneBuilder([this](engine::World& world, const std::string&) { build(world); });
         engine_.loadScene("Track");
+        if (!ready()) return;
         for (int i = 0; i < 600; ++i) frame();  // every trap through its cycle at least once
     }
     ~AnimatedTrack() { engine::Log::setConsoleEnabled(true); }
+
+    // The templates are read from resources/, beside the working folder.
+    bool ready() const { return templatesFound_; }
 
     void frame() { engine_.frame(kFrame); }
 
@@ -43,6 +47,10 @@ private:
         float z = 10.0f;
         for (const char* name : {"Obstacle", "ObstacleRL", "Platform", "Trap"}) {
             const engine::Ref<GameObject> authored = loader_.loadTemplate(world, name);
+            if (!authored) {
+                templatesFound_ = false;
+                return;
+            }
             for (int i = 0; i < kPiecesPerKind; ++i, z += 30.0f) {
                 world.instantiate(*authored).transform().setPosition({0, 1, z});
             }
@@ -63,11 +71,16 @@ private:
 
     engine::Engine engine_{9};
     engine::SceneLoader loader_;
+    bool templatesFound_ = true;
 };
 
 // One frame of animated track pieces alone: tweens, physics-step movement and texture scrolls.
 void BM_TrackFrame(benchmark::State& state) {
     AnimatedTrack track;
+    if (!track.ready()) {
+        state.SkipWithError("cannot load the track templates from resources/");
+        return;
+    }
     const testing_support::AllocationCounter allocations;
     for (auto _ : state) track.frame();
     state.counters["allocations_per_frame"] =
